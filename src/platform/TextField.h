@@ -1,0 +1,131 @@
+#pragma once
+// A text field: Korean (UTF-8) text in an embedded font, formats on the whole text or on
+// ranges, multiline and word wrap, auto size, and input fields with focus, the IME,
+// password masking, maxChars and restrict (all counted in characters, never bytes).
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "DisplayObject.h"
+#include "Symbol.h"
+
+namespace platform {
+
+class TextField : public DisplayObject {
+public:
+    using AutoSize = TextFieldDef::AutoSize;
+
+    TextField();
+    explicit TextField(const TextFieldDef& def);
+    ~TextField() override;
+
+    // The field's text (without an IME composition in progress). Setting it does not send
+    // change and is not filtered by restrict or maxChars.
+    const std::string& text() const { return text_; }
+    void setText(std::string utf8);
+    void appendText(const std::string& utf8);
+    // Number of characters (code points).
+    int length() const;
+
+    const TextFormat& defaultTextFormat() const { return defaultFormat_; }
+    // The format for the whole text set later; also applied to the text already there.
+    void setDefaultTextFormat(const TextFormat& f);
+    // Format of a range of characters [begin, end); -1, -1 is the whole text.
+    void setTextFormat(const TextFormat& f, int beginIndex = -1, int endIndex = -1);
+    TextFormat getTextFormat(int beginIndex = -1, int endIndex = -1) const;
+
+    bool isInput() const { return input_; }
+    void setInput(bool input) { input_ = input; touch(); }
+    bool multiline() const { return multiline_; }
+    void setMultiline(bool v) { multiline_ = v; touch(); }
+    bool wordWrap() const { return wordWrap_; }
+    void setWordWrap(bool v) { wordWrap_ = v; touch(); }
+    AutoSize autoSize() const { return autoSize_; }
+    void setAutoSize(AutoSize a);
+    bool displayAsPassword() const { return password_; }
+    void setDisplayAsPassword(bool v) { password_ = v; touch(); }
+    int maxChars() const { return maxChars_; }
+    void setMaxChars(int n) { maxChars_ = n; }
+    // Characters a user may type: ranges like "a-z0-9", "^" negates what follows; empty: all.
+    const std::string& restrict() const { return restrict_; }
+    void setRestrict(std::string r) { restrict_ = std::move(r); }
+    bool border() const { return border_; }
+    void setBorder(bool v) { border_ = v; touch(); }
+    bool background() const { return background_; }
+    std::uint32_t backgroundColor() const { return backgroundColor_; }
+    void setBackground(bool on, std::uint32_t color = 0xFFFFFF) { background_ = on; backgroundColor_ = color; touch(); }
+    void setSelectable(bool v) { selectable_ = v; }
+    bool selectable() const { return selectable_; }
+
+    // The field's box (not a scale): setting width or height resizes the box.
+    double width() const override;
+    double height() const override;
+    void setWidth(double w) override;
+    void setHeight(double h) override;
+    double fieldWidth() const { return fieldWidth_; }
+    double fieldHeight() const { return fieldHeight_; }
+
+    double textWidth() const;
+    double textHeight() const;
+    int numLines() const;
+
+    Rect contentBounds() const override;
+    bool hitContent(double lx, double ly) const override;
+    TextField* asTextField() override { return this; }
+
+    // Input from the stage while focused. Text is filtered by restrict and cut at maxChars;
+    // a change event follows when the text changed.
+    void handleTextInput(const std::string& utf8);
+    // The IME's syllable in progress: shown, not yet part of text().
+    void handleComposition(const std::string& utf8);
+    const std::string& composition() const { return composition_; }
+    // Backspace, Enter (multiline only) and the like; true when the key was used.
+    bool handleKey(std::uint32_t keyCode);
+
+    // What the field shows: the text (or one mask per character) and the composition.
+    std::string displayedText() const;
+
+    // The laid-out lines, for the renderer.
+    struct Run {
+        std::string text;
+        TextFormat format;
+        double x = 0;  // from the line's left
+        double width = 0;
+    };
+    struct Line {
+        std::vector<Run> runs;
+        double x = 0, y = 0, width = 0, height = 0, ascent = 0;
+    };
+    const std::vector<Line>& lines() const;
+    std::uint64_t version() const { return version_; }
+
+private:
+    struct FormatSpan {
+        int begin, end;  // character range
+        TextFormat format;
+    };
+    void touch() { ++version_; dirty_ = true; }
+    void layout() const;
+    void applyAutoSize() const;
+    bool accepts(char32_t c) const;
+
+    std::string text_;
+    std::string composition_;
+    TextFormat defaultFormat_;
+    std::vector<FormatSpan> spans_;
+    bool input_ = false, multiline_ = false, wordWrap_ = false, password_ = false;
+    bool border_ = false, background_ = false, selectable_ = true;
+    std::uint32_t backgroundColor_ = 0xFFFFFF;
+    AutoSize autoSize_ = AutoSize::None;
+    int maxChars_ = 0;
+    std::string restrict_;
+    mutable double fieldWidth_ = 100, fieldHeight_ = 100;
+    mutable double autoX_ = 0;  // shift of the box made by centre and right auto size
+    mutable std::vector<Line> lines_;
+    mutable double textWidth_ = 0, textHeight_ = 0;
+    mutable bool dirty_ = true;
+    std::uint64_t version_ = 1;
+};
+
+}  // namespace platform
