@@ -1,0 +1,58 @@
+#pragma once
+// The app's art, described as data under assets/ and loaded by symbol name at run time:
+// clip symbols (frames, labels, stop actions, children), sounds and images. See
+// assets/README.md for the file format.
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "DisplayObject.h"
+#include "Symbol.h"
+
+namespace platform {
+
+class MovieClip;
+
+class AssetLibrary {
+public:
+    // Loads every symbol file under `assetDir`/symbols and the sound list of `assetDir`.
+    explicit AssetLibrary(std::string assetDir);
+    ~AssetLibrary();
+
+    // Problems found while loading (bad files, duplicate names, unknown references).
+    const std::vector<std::string>& errors() const { return errors_; }
+    const std::string& directory() const { return dir_; }
+
+    bool hasSymbol(const std::string& name) const;
+    std::shared_ptr<const SymbolDef> symbol(const std::string& name) const;
+    std::vector<std::string> symbolNames() const;
+
+    // A new clip of the symbol. A missing symbol gives a visible placeholder clip (and a debug
+    // line); in strict mode (tests) it throws std::runtime_error instead.
+    std::shared_ptr<MovieClip> makeClip(const std::string& name);
+    // The display object of one timeline placement (used by MovieClip).
+    DisplayObjectPtr instantiate(const Placement& placement);
+
+    std::optional<SoundDef> sound(const std::string& name) const;
+    // Bytes of a file under the assets folder (sounds, images); empty when missing.
+    std::optional<std::string> readFile(const std::string& relativePath) const;
+
+    // Adds a symbol made in code (tests, benchmarks).
+    void addSymbol(SymbolDef def);
+    void addSound(SoundDef def);
+
+    void setStrict(bool strict) { strict_ = strict; }
+    bool strict() const { return strict_; }
+
+private:
+    void loadDirectory();
+    std::string dir_;
+    std::map<std::string, std::shared_ptr<const SymbolDef>, std::less<>> symbols_;
+    std::map<std::string, SoundDef, std::less<>> sounds_;
+    std::vector<std::string> errors_;
+    bool strict_ = false;
+};
+
+}  // namespace platform
