@@ -44,6 +44,8 @@ public:
     void setMouseChildren(bool v) { mouseChildren_ = v; }
 
     Rect localBounds() const override;
+    // Own drawing below the children (a sprite's graphics).
+    virtual bool hitGraphics(double, double) const { return false; }
     bool hitContent(double localX, double localY) const override;
     DisplayObjectContainer* asContainer() override { return this; }
 

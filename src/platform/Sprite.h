@@ -12,9 +12,7 @@ public:
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
     Rect contentBounds() const override { return graphics_.bounds(); }
-    bool hitContent(double lx, double ly) const override {
-        return graphics_.hitTest(lx, ly) || DisplayObjectContainer::hitContent(lx, ly);
-    }
+    bool hitGraphics(double lx, double ly) const override { return graphics_.hitTest(lx, ly); }
 
     bool buttonMode() const { return buttonMode_; }
     void setButtonMode(bool v) { buttonMode_ = v; }

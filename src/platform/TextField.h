@@ -73,6 +73,8 @@ public:
     Rect contentBounds() const override;
     bool hitContent(double lx, double ly) const override;
     TextField* asTextField() override { return this; }
+    // Only input fields take the pointer; a press on a label belongs to the clip holding it.
+    bool isInteractive() const override { return input_; }
 
     // Input from the stage while focused. Text is filtered by restrict and cut at maxChars;
     // a change event follows when the text changed.
