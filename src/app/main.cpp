@@ -1,1 +1,216 @@
-int main() { return 0; }
+// tamsel: the app runner. Opens the window (or runs headless), builds the runtime with the
+// real services, puts the document on the stage and runs the main loop: input, network,
+// timers, tweens, timelines and drawing at 30 frames a second, sleeping in between.
+#include <SDL.h>
+
+#include <chrono>
+#include <cstdio>
+#include <iostream>
+#include <memory>
+#include <thread>
+
+#include "Document.h"
+#include "Options.h"
+#include "platform/AppConfig.h"
+#include "platform/AssetLibrary.h"
+#include "platform/Browser.h"
+#include "platform/Credentials.h"
+#include "platform/CurlTransport.h"
+#include "platform/FileSystem.h"
+#include "platform/Harness.h"
+#include "platform/Random.h"
+#include "platform/Renderer.h"
+#include "platform/Screenshot.h"
+#include "platform/ScriptRunner.h"
+#include "platform/SdlMixerBackend.h"
+#include "platform/Stage.h"
+#include "platform/Viewport.h"
+
+namespace {
+
+std::unique_ptr<platform::HttpTransport> makeTransport() {
+    platform::HttpSettings http;
+    http.caFile = platform::appConfig().caFile;
+    return std::make_unique<platform::CurlTransport>(http);
+}
+
+// Headless scenario: the harness on its virtual clock, with the real network and files.
+int runScript(const app::Options& o) {
+    const auto& cfg = platform::appConfig();
+    platform::Harness::Options ho;
+    ho.assetDir = cfg.assetDir;
+    ho.strictAssets = false;
+    ho.transport = makeTransport();
+    ho.files = std::make_unique<platform::DiskFileSystem>(cfg.storageDir);
+    ho.credentials = platform::makeDefaultCredentialStore();
+    platform::Harness h(std::move(ho));
+    h.stage().addChild(app::makeDocument());
+    h.frames(1);
+    platform::ScriptRunner runner(h, std::cout);
+    runner.setPageProbe(app::currentPageId);
+    if (!runner.runFile(o.script)) {
+        std::cerr << "tamsel: script failed at " << runner.failure() << "\n";
+        return 1;
+    }
+    std::cout << "script passed\n";
+    return 0;
+}
+
+std::int64_t monotonicMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+std::int64_t wallMs() {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+void deliverEvent(const SDL_Event& e, platform::Runtime& rt, const platform::Viewport& view, bool& quit) {
+    auto& stage = rt.stage();
+    switch (e.type) {
+        case SDL_QUIT:
+            quit = true;
+            break;
+        case SDL_WINDOWEVENT:
+            if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
+                rt.app().deactivate();
+            else if (e.window.event == SDL_WINDOWEVENT_FOCUS_GAINED || e.window.event == SDL_WINDOWEVENT_RESTORED)
+                rt.app().activate();
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION: {
+            if (e.type != SDL_MOUSEMOTION && e.button.button != SDL_BUTTON_LEFT) break;
+            const int wx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
+            const int wy = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
+            const platform::Point p = view.windowToStage(wx, wy);
+            if (e.type == SDL_MOUSEBUTTONDOWN) stage.pointerDown(p.x, p.y);
+            else if (e.type == SDL_MOUSEBUTTONUP) stage.pointerUp(p.x, p.y);
+            else stage.pointerMove(p.x, p.y);
+            break;
+        }
+        case SDL_KEYDOWN: {
+            const SDL_Keycode k = e.key.keysym.sym;
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) stage.keyDown(platform::keys::BACK);
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) stage.keyDown(platform::keys::ENTER);
+            else if (k == SDLK_BACKSPACE) stage.keyDown(platform::keys::BACKSPACE);
+            break;
+        }
+        case SDL_TEXTINPUT:
+            stage.textInput(e.text.text);
+            break;
+        case SDL_TEXTEDITING:
+            stage.textEditing(e.edit.text);
+            break;
+        default:
+            break;
+    }
+    rt.drainReleases();
+}
+
+int runApp(const app::Options& o) {
+    const auto& cfg = platform::appConfig();
+    SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "tamsel: cannot start SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    SDL_Window* window = SDL_CreateWindow("탐셀 영단어", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          o.windowWidth, o.windowHeight, SDL_WINDOW_RESIZABLE);
+    if (!window) {
+        std::fprintf(stderr, "tamsel: cannot open a window: %s\n", SDL_GetError());
+        SDL_Quit();
+        return 1;
+    }
+    SDL_Renderer* sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
+    if (!sdlRenderer) sdlRenderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    if (!sdlRenderer) {
+        std::fprintf(stderr, "tamsel: cannot draw: %s\n", SDL_GetError());
+        SDL_DestroyWindow(window);
+        SDL_Quit();
+        return 1;
+    }
+
+    platform::RuntimeServices s;
+    s.http = makeTransport();
+    s.files = std::make_unique<platform::DiskFileSystem>(cfg.storageDir);
+    s.credentials = platform::makeDefaultCredentialStore();
+    s.sound = std::make_unique<platform::SdlMixerBackend>();
+    s.browser = std::make_unique<platform::SystemBrowser>();
+    s.assets = std::make_unique<platform::AssetLibrary>(cfg.assetDir);
+    s.random = std::make_unique<platform::Random>(static_cast<std::uint64_t>(wallMs()));
+    for (const auto& err : s.assets->errors()) std::fprintf(stderr, "tamsel: art: %s\n", err.c_str());
+
+    auto rt = std::make_unique<platform::Runtime>(std::move(s), monotonicMs(), wallMs());
+    {
+        platform::Renderer renderer(sdlRenderer);
+        rt->stage().addChild(app::makeDocument());
+
+        const std::int64_t started = rt->now();
+        const double framePeriod = 1000.0 / 30.0;
+        double nextFrame = static_cast<double>(monotonicMs());
+        bool quit = false;
+        bool textInputOn = false;
+        while (!quit && !rt->app().exitRequested()) {
+            int ww = 0, wh = 0, pw = 0, ph = 0;
+            SDL_GetWindowSize(window, &ww, &wh);
+            SDL_GetRendererOutputSize(sdlRenderer, &pw, &ph);
+            const auto inputView = platform::Viewport::fit(ww, wh);
+            SDL_Event e;
+            while (SDL_PollEvent(&e)) deliverEvent(e, *rt, inputView, quit);
+
+            const bool wantText = rt->stage().textInputWanted();
+            if (wantText != textInputOn) {
+                textInputOn = wantText;
+                if (wantText) SDL_StartTextInput();
+                else SDL_StopTextInput();
+            }
+
+            const std::int64_t now = monotonicMs();
+            if (now >= nextFrame) {
+                rt->tick(now);
+                renderer.render(rt->stage(), platform::Viewport::fit(pw, ph));
+                SDL_RenderPresent(sdlRenderer);
+                nextFrame += framePeriod;
+                if (now - nextFrame > 250) nextFrame = static_cast<double>(now);  // far behind: skip
+            } else {
+                rt->pump(now);
+                const auto wait = static_cast<std::int64_t>(nextFrame) - monotonicMs();
+                if (wait > 0) SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(wait, 8)));
+            }
+            if (o.headless && rt->now() - started >= o.runMs) break;
+        }
+        if (!o.screenshot.empty()) {
+            if (platform::writeScreenshot(rt->stage(), o.screenshot)) std::printf("screenshot %s\n", o.screenshot.c_str());
+            else std::fprintf(stderr, "tamsel: could not write %s\n", o.screenshot.c_str());
+        }
+    }
+    const int code = rt->app().exitCode();
+    rt.reset();
+    SDL_DestroyRenderer(sdlRenderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return code;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const app::Options o = app::parseOptions(argc, argv);
+    if (o.help) {
+        std::cout << app::usage();
+        return 0;
+    }
+    if (!o.error.empty()) {
+        std::cerr << "tamsel: " << o.error << "\n" << app::usage();
+        return 2;
+    }
+    if (o.headless) {
+        setenv("SDL_VIDEODRIVER", "dummy", 0);
+        setenv("SDL_AUDIODRIVER", "dummy", 0);
+    }
+    if (!o.script.empty()) return runScript(o);
+    return runApp(o);
+}

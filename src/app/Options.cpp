@@ -1,0 +1,83 @@
+#include "Options.h"
+
+#include <cstdlib>
+#include <string_view>
+
+#include "platform/AppConfig.h"
+#include "platform/FileSystem.h"
+
+namespace app {
+
+const char* usage() {
+    return "usage: tamsel [options]\n"
+           "  --server URL        server base (env TAMSEL_SERVER; default https://localhost:8443)\n"
+           "  --downloads URL     base of the download folder and module requests (default: --server)\n"
+           "  --mobile-web URL    base of the service's mobile web site (env TAMSEL_MOBILE_WEB)\n"
+           "  --ca-file FILE      extra CA certificate to trust (env TAMSEL_CA_FILE)\n"
+           "  --storage DIR       the app's storage folder (env TAMSEL_STORAGE)\n"
+           "  --assets DIR        the art folder (env TAMSEL_ASSETS)\n"
+           "  --window WxH        window size (default 540x960)\n"
+           "  --headless          no window: run on SDL's dummy video driver\n"
+           "  --run-ms N          headless: run N ms of app time (default 5000)\n"
+           "  --screenshot FILE   headless: write a PNG of the stage at the end\n"
+           "  --script FILE       headless: run a scenario (see README) and exit with its result\n"
+           "  --user-key-sep S    text between id and password digest in the user key (default none)\n"
+           "  --upper-digests     spell digests in upper-case hex\n";
+}
+
+namespace {
+std::string env(const char* name) {
+    const char* v = std::getenv(name);
+    return v ? v : "";
+}
+}  // namespace
+
+Options parseOptions(int argc, char** argv) {
+    Options o;
+    auto& cfg = platform::appConfig();
+    if (auto v = env("TAMSEL_SERVER"); !v.empty()) cfg.serverBase = v;
+    if (auto v = env("TAMSEL_DOWNLOADS"); !v.empty()) cfg.downloadBase = v;
+    if (auto v = env("TAMSEL_MOBILE_WEB"); !v.empty()) cfg.mobileWebBase = v;
+    if (auto v = env("TAMSEL_CA_FILE"); !v.empty()) cfg.caFile = v;
+    if (auto v = env("TAMSEL_STORAGE"); !v.empty()) cfg.storageDir = v;
+    if (auto v = env("TAMSEL_ASSETS"); !v.empty()) cfg.assetDir = v;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view a = argv[i];
+        auto value = [&](std::string& into) {
+            if (i + 1 >= argc) {
+                o.error = std::string(a) + " needs a value";
+                return;
+            }
+            into = argv[++i];
+        };
+        std::string tmp;
+        if (a == "--server") value(cfg.serverBase);
+        else if (a == "--downloads") value(cfg.downloadBase);
+        else if (a == "--mobile-web") value(cfg.mobileWebBase);
+        else if (a == "--ca-file") value(cfg.caFile);
+        else if (a == "--storage") value(cfg.storageDir);
+        else if (a == "--assets") value(cfg.assetDir);
+        else if (a == "--headless") o.headless = true;
+        else if (a == "--screenshot") value(o.screenshot);
+        else if (a == "--script") { value(o.script); o.headless = true; }
+        else if (a == "--user-key-sep") value(cfg.userKeySeparator);
+        else if (a == "--upper-digests") cfg.upperCaseDigests = true;
+        else if (a == "--run-ms") {
+            value(tmp);
+            o.runMs = std::atoll(tmp.c_str());
+        } else if (a == "--window") {
+            value(tmp);
+            if (std::sscanf(tmp.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight) != 2 || o.windowWidth <= 0 ||
+                o.windowHeight <= 0)
+                o.error = "--window takes WIDTHxHEIGHT";
+        } else if (a == "--help" || a == "-h") o.help = true;
+        else o.error = "unknown option " + std::string(a);
+    }
+    while (!cfg.serverBase.empty() && cfg.serverBase.back() == '/') cfg.serverBase.pop_back();
+    while (!cfg.downloadBase.empty() && cfg.downloadBase.back() == '/') cfg.downloadBase.pop_back();
+    if (cfg.storageDir.empty()) cfg.storageDir = platform::defaultStorageDir();
+    if (cfg.assetDir.empty()) cfg.assetDir = TAMSEL_ASSET_DIR;
+    return o;
+}
+
+}  // namespace app

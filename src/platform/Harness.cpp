@@ -1,0 +1,283 @@
+#include "Harness.h"
+
+#include <chrono>
+#include <sstream>
+#include <stdexcept>
+#include <thread>
+
+#include "AssetLibrary.h"
+#include "Browser.h"
+#include "Credentials.h"
+#include "FakeTransport.h"
+#include "FileSystem.h"
+#include "Http.h"
+#include "MovieClip.h"
+#include "Random.h"
+#include "RecordingSoundBackend.h"
+#include "Screenshot.h"
+#include "Stage.h"
+#include "TextField.h"
+#include "Utf8.h"
+
+namespace platform {
+
+namespace {
+constexpr std::int64_t frameTime(std::int64_t frame) { return frame * 1000 / 30; }
+
+// Names from the stage down to the object, joined by dots.
+std::string pathOf(const DisplayObject& o) {
+    std::string p = o.name();
+    for (auto* c = o.parent(); c && c->parent(); c = c->parent()) p = c->name() + "." + p;
+    return p;
+}
+
+bool endsWithPath(const std::string& full, const std::string& suffix) {
+    if (full == suffix) return true;
+    return full.size() > suffix.size() && full.compare(full.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+           full[full.size() - suffix.size() - 1] == '.';
+}
+
+bool shownOnScreen(const DisplayObject& o) {
+    if (!o.onStage()) return false;
+    for (const DisplayObject* p = &o; p; p = p->parent())
+        if (!p->visible() || p->alpha() <= 0) return false;
+    return true;
+}
+
+void findLast(DisplayObjectContainer& c, const std::string& suffix, DisplayObjectPtr& best) {
+    for (const auto& child : c.children()) {
+        if (!child->visible()) continue;
+        if (endsWithPath(pathOf(*child), suffix)) best = child;
+        if (auto* box = child->asContainer()) findLast(*box, suffix, best);
+    }
+}
+
+void dumpTree(const DisplayObject& o, int depth, std::ostringstream& out) {
+    out << std::string(static_cast<size_t>(depth) * 2, ' ') << (o.name().empty() ? "(unnamed)" : o.name());
+    if (!o.symbolName().empty()) out << " <" << o.symbolName() << ">";
+    if (auto* mc = const_cast<DisplayObject&>(o).asMovieClip(); mc && mc->totalFrames() > 1)
+        out << " frame " << mc->currentFrame() << "/" << mc->totalFrames();
+    out << " @" << o.x() << "," << o.y();
+    if (!o.visible()) out << " hidden";
+    if (o.alpha() != 1) out << " alpha " << o.alpha();
+    if (auto* tf = const_cast<DisplayObject&>(o).asTextField()) out << " \"" << tf->displayedText() << "\"";
+    out << "\n";
+    if (auto* c = const_cast<DisplayObject&>(o).asContainer())
+        for (const auto& child : c->children()) dumpTree(*child, depth + 1, out);
+}
+}  // namespace
+
+Harness::Harness() : Harness(Options{}) {}
+
+Harness::Harness(Options options) {
+    RuntimeServices s;
+    if (options.transport) {
+        s.http = std::move(options.transport);
+    } else {
+        auto fake = std::make_unique<FakeTransport>();
+        fake_ = fake.get();
+        s.http = std::move(fake);
+    }
+    if (options.files) {
+        s.files = std::move(options.files);
+    } else {
+        auto mem = std::make_unique<MemoryFileSystem>();
+        memFiles_ = mem.get();
+        s.files = std::move(mem);
+    }
+    if (options.credentials) {
+        s.credentials = std::move(options.credentials);
+    } else {
+        auto mem = std::make_unique<MemoryCredentialStore>();
+        memCredentials_ = mem.get();
+        s.credentials = std::move(mem);
+    }
+    auto sound = std::make_unique<RecordingSoundBackend>();
+    sounds_ = sound.get();
+    s.sound = std::move(sound);
+    auto browser = std::make_unique<RecordingBrowser>();
+    browser_ = browser.get();
+    s.browser = std::move(browser);
+    s.assets = std::make_unique<AssetLibrary>(options.assetDir);
+    s.assets->setStrict(options.strictAssets);
+    s.random = std::make_unique<Random>(options.seed);
+    runtime_ = std::make_unique<Runtime>(std::move(s), clockStart_, options.wallEpochMs);
+    runtime_->setTraceSink([this](const std::string& line) { traces_.push_back(line); });
+}
+
+Harness::~Harness() = default;
+
+Stage& Harness::stage() { return runtime_->stage(); }
+
+FakeTransport& Harness::net() {
+    if (!fake_) throw std::logic_error("this harness uses a real transport");
+    return *fake_;
+}
+MemoryFileSystem& Harness::files() {
+    if (!memFiles_) throw std::logic_error("this harness uses real files");
+    return *memFiles_;
+}
+MemoryCredentialStore& Harness::credentials() {
+    if (!memCredentials_) throw std::logic_error("this harness uses a real credential store");
+    return *memCredentials_;
+}
+RecordingSoundBackend& Harness::sounds() { return *sounds_; }
+RecordingBrowser& Harness::browser() { return *browser_; }
+
+bool Harness::traced(const std::string& needle) const {
+    for (const auto& t : traces_)
+        if (t.find(needle) != std::string::npos) return true;
+    return false;
+}
+
+void Harness::frames(int n) {
+    for (int i = 0; i < n; ++i) {
+        ++frame_;
+        runtime_->tick(clockStart_ + frameTime(frame_));
+    }
+}
+
+void Harness::advance(std::int64_t ms) {
+    const std::int64_t end = runtime_->now() + ms;
+    while (true) {
+        const std::int64_t nextFrame = clockStart_ + frameTime(frame_ + 1);
+        const std::int64_t due = runtime_->nextTimerDue();
+        if (due >= 0 && due < nextFrame && due <= end && due > runtime_->now()) {
+            runtime_->pump(due);
+            continue;
+        }
+        if (nextFrame > end) break;
+        frames(1);
+    }
+    if (runtime_->now() < end) runtime_->pump(end);
+}
+
+bool Harness::idle(std::int64_t maxRealMs) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxRealMs);
+    // A few frames first, so that requests started by timers or by the last input are out.
+    frames(2);
+    while (runtime_->http().inFlight() > 0 || runtime_->hasPostedTasks()) {
+        if (std::chrono::steady_clock::now() > until) {
+            error_ = "still waiting for the network after " + std::to_string(maxRealMs) + " ms";
+            return false;
+        }
+        if (!fake_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        frames(1);
+    }
+    frames(2);
+    return true;
+}
+
+DisplayObjectPtr Harness::find(const std::string& path) const {
+    if (path.empty()) return nullptr;
+    if (auto exact = runtime_->stage().find(path)) return exact;
+    DisplayObjectPtr best;
+    findLast(runtime_->stage(), path, best);
+    return best;
+}
+
+bool Harness::visibleOnScreen(const std::string& path) const {
+    auto o = find(path);
+    return o && shownOnScreen(*o);
+}
+
+bool Harness::tap(const std::string& path) {
+    auto o = find(path);
+    if (!o) {
+        error_ = "no object at " + path;
+        return false;
+    }
+    if (!shownOnScreen(*o)) {
+        error_ = path + " is not shown";
+        return false;
+    }
+    const Rect b = o->getBounds(nullptr);
+    if (b.empty()) {
+        error_ = path + " has nothing to press";
+        return false;
+    }
+    const double x = b.x + b.width / 2, y = b.y + b.height / 2;
+    DisplayObject* under = stage().objectUnder(x, y);
+    const bool reaches = under == o.get() || (o->asContainer() && o->asContainer()->contains(under)) ||
+                         (under->asContainer() && under->asContainer()->contains(o.get()));
+    pressAt(x, y);
+    releaseAt(x, y);
+    if (!reaches) {
+        error_ = path + " is covered by " + (under->name().empty() ? "an unnamed object" : under->name());
+        return false;
+    }
+    return true;
+}
+
+void Harness::pressAt(double x, double y) {
+    stage().pointerDown(x, y);
+    runtime_->drainReleases();
+}
+void Harness::moveTo(double x, double y) {
+    stage().pointerMove(x, y);
+    runtime_->drainReleases();
+}
+void Harness::releaseAt(double x, double y) {
+    stage().pointerUp(x, y);
+    runtime_->drainReleases();
+}
+
+void Harness::swipe(double x0, double y0, double x1, double y1, std::int64_t ms, int steps) {
+    pressAt(x0, y0);
+    steps = std::max(1, steps);
+    for (int i = 1; i <= steps; ++i) {
+        advance(ms / steps);
+        moveTo(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    }
+    releaseAt(x1, y1);
+}
+
+bool Harness::type(const std::string& path, const std::string& utf8) {
+    auto field = find<TextField>(path);
+    if (!field) {
+        error_ = "no text field at " + path;
+        return false;
+    }
+    stage().setFocus(field);
+    for (char32_t c : utf8::decode(utf8)) {
+        stage().textInput(utf8::encode(c));
+        runtime_->drainReleases();
+    }
+    return true;
+}
+
+void Harness::compose(const std::string& utf8) { stage().textEditing(utf8); }
+
+bool Harness::back() { return key(keys::BACK); }
+
+bool Harness::key(std::uint32_t keyCode) {
+    const bool used = stage().keyDown(keyCode);
+    runtime_->drainReleases();
+    stage().keyUp(keyCode);
+    return used;
+}
+
+std::optional<std::string> Harness::text(const std::string& path) const {
+    auto field = find<TextField>(path);
+    if (!field) return std::nullopt;
+    return field->displayedText();
+}
+
+std::string Harness::dump() const {
+    std::ostringstream out;
+    dumpTree(runtime_->stage(), 0, out);
+    return out.str();
+}
+
+bool Harness::screenshot(const std::string& pngPath) { return writeScreenshot(stage(), pngPath); }
+
+void Harness::deactivate() {
+    runtime_->app().deactivate();
+    runtime_->drainReleases();
+}
+void Harness::activate() {
+    runtime_->app().activate();
+    runtime_->drainReleases();
+}
+
+}  // namespace platform
