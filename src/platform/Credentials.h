@@ -1,0 +1,103 @@
+#pragma once
+// The app's one protected secret (the stored password digest). Values never reach the debug
+// output, a log or an error text: nothing in here prints them, and callers must not either.
+//
+// Stores:
+//  - LibsecretCredentialStore: the session's Secret Service (a desktop keyring) under the
+//    schema "org.tamsel.credential", attribute app = "tamsel". Every call is bounded by a
+//    timeout, and with no session bus it fails at once without starting one.
+//  - FileCredentialStore: a file readable by this user alone (0600 from the moment it is
+//    made, in a 0700 folder, replaced atomically), kept outside the storage folder. It is
+//    private, not encrypted: the fallback when no keyring answers.
+//  - MemoryCredentialStore: for tests.
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+class CredentialStore {
+public:
+    virtual ~CredentialStore() = default;
+    // The held secret; nullopt when none is held or it cannot be read.
+    virtual std::optional<std::string> get() = 0;
+    // Holds `secret` in place of any earlier one; an empty secret clears. False on failure.
+    virtual bool set(std::string secret) = 0;
+    // Forgets the secret. True when none is held afterwards.
+    virtual bool clear() = 0;
+    // True when the store works here (the keyring answers; a file store always can try).
+    virtual bool available() { return true; }
+    // "libsecret", "file" or "memory": which store is in use, for the debug output.
+    virtual std::string_view kind() const = 0;
+};
+
+class MemoryCredentialStore : public CredentialStore {
+public:
+    std::optional<std::string> get() override;
+    bool set(std::string secret) override;
+    bool clear() override;
+    bool available() override { return available_; }
+    std::string_view kind() const override { return "memory"; }
+
+    // While failing, set and clear fail and leave the held value as it is.
+    void setFailing(bool failing) { failing_ = failing; }
+    void setAvailable(bool available) { available_ = available; }
+
+private:
+    std::optional<std::string> value_;
+    bool failing_ = false;
+    bool available_ = true;
+};
+
+class FileCredentialStore : public CredentialStore {
+public:
+    // `path` is absolute; its folder is made (mode 0700) on the first set.
+    explicit FileCredentialStore(std::string path);
+    const std::string& path() const { return path_; }
+
+    std::optional<std::string> get() override;
+    bool set(std::string secret) override;
+    bool clear() override;
+    std::string_view kind() const override { return "file"; }
+
+private:
+    std::string path_;
+};
+
+class LibsecretCredentialStore : public CredentialStore {
+public:
+    explicit LibsecretCredentialStore(int timeoutMs = 3000);
+
+    std::optional<std::string> get() override;
+    bool set(std::string secret) override;
+    bool clear() override;
+    // Asks the Secret Service once (a lookup) and remembers whether it answered.
+    bool available() override;
+    std::string_view kind() const override { return "libsecret"; }
+
+    // True when a session bus can be reached without starting one.
+    static bool sessionBusConfigured();
+
+private:
+    int timeoutMs_;
+    std::optional<bool> available_;
+};
+
+// $XDG_CONFIG_HOME/tamsel/credential (~/.config when unset); if that would lie inside the
+// storage folder (both variables pointing at one folder), "tamsel-credential/credential"
+// beside it instead.
+std::string defaultCredentialPath();
+
+// True when `path` is `folder` or lies under it (after resolving "." "..", and symbolic links
+// of the parts that exist).
+bool isInsideFolder(const std::string& path, const std::string& folder);
+
+// `preferred` when it is available, else `fallback`.
+std::unique_ptr<CredentialStore> selectCredentialStore(std::unique_ptr<CredentialStore> preferred,
+                                                       std::unique_ptr<CredentialStore> fallback);
+
+// The keyring when it answers, else the file at defaultCredentialPath().
+std::unique_ptr<CredentialStore> makeDefaultCredentialStore();
+
+}  // namespace platform
