@@ -4,6 +4,7 @@
 // password masking, maxChars and restrict (all counted in characters, never bytes).
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,18 @@
 #include "Symbol.h"
 
 namespace platform {
+
+// A change to some properties of a format: the ones left empty keep each character's own value
+// (a highlight colour over a range keeps the field's font and size).
+struct TextFormatPatch {
+    std::optional<std::string> font;
+    std::optional<double> size;
+    std::optional<std::uint32_t> color;
+    std::optional<bool> bold;
+    std::optional<TextFormat::Align> align;
+    std::optional<double> leading;
+    void applyTo(TextFormat& f) const;
+};
 
 class TextField : public DisplayObject {
 public:
@@ -31,8 +44,11 @@ public:
     const TextFormat& defaultTextFormat() const { return defaultFormat_; }
     // The format for the whole text set later; also applied to the text already there.
     void setDefaultTextFormat(const TextFormat& f);
-    // Format of a range of characters [begin, end); -1, -1 is the whole text.
+    // Format of a range of characters [begin, end); -1, -1 is the whole text; a begin index
+    // alone is that one character. Text set or typed later takes the default format.
     void setTextFormat(const TextFormat& f, int beginIndex = -1, int endIndex = -1);
+    void setTextFormat(const TextFormatPatch& p, int beginIndex = -1, int endIndex = -1);
+    // The format of the first character of the range (the default format for an empty range).
     TextFormat getTextFormat(int beginIndex = -1, int endIndex = -1) const;
 
     bool isInput() const { return input_; }
@@ -41,6 +57,11 @@ public:
     void setMultiline(bool v) { multiline_ = v; touch(); }
     bool wordWrap() const { return wordWrap_; }
     void setWordWrap(bool v) { wordWrap_ = v; touch(); }
+    // Left keeps the box's left edge, Center its centre and Right its right edge, by moving
+    // x as the box grows or shrinks; with word wrap only the height changes. Line breaks
+    // ("\n", "\r", "\r\n") in the text always break lines; multiline decides whether Enter
+    // types one. Word wrap breaks at spaces; a word wider than the box breaks between
+    // characters, which is how Korean text without spaces wraps.
     AutoSize autoSize() const { return autoSize_; }
     void setAutoSize(AutoSize a);
     bool displayAsPassword() const { return password_; }
@@ -66,6 +87,9 @@ public:
     double fieldWidth() const { return fieldWidth_; }
     double fieldHeight() const { return fieldHeight_; }
 
+    // Size of the laid-out text without the gutter: the widest line, and the lines' heights
+    // plus the leading between them. Auto size makes the box the text size plus the gutter
+    // (with word wrap only the height follows the text). An empty field has one line.
     double textWidth() const;
     double textHeight() const;
     int numLines() const;
@@ -88,7 +112,11 @@ public:
     // What the field shows: the text (or one mask per character) and the composition.
     std::string displayedText() const;
 
-    // The laid-out lines, for the renderer.
+    // The laid-out lines, for the renderer. A line's x and y are in the field's own
+    // coordinates (the box is contentBounds(): 0, 0, fieldWidth, fieldHeight) and include the
+    // 2 px gutter on each side and the line's alignment; a run's baseline lies at
+    // line.y + line.ascent, so a run is drawn with its top at
+    // line.y + line.ascent - FontEngine::ascent(run.format). Text past the box is clipped to it.
     struct Run {
         std::string text;
         TextFormat format;
@@ -99,6 +127,8 @@ public:
         std::vector<Run> runs;
         double x = 0, y = 0, width = 0, height = 0, ascent = 0;
     };
+    // Space between the box and the text on each side.
+    static constexpr double kGutter = 2;
     const std::vector<Line>& lines() const;
     std::uint64_t version() const { return version_; }
 
@@ -107,10 +137,15 @@ private:
         int begin, end;  // character range
         TextFormat format;
     };
-    void touch() { ++version_; dirty_ = true; }
+    // Every visible change: bumps the version, lays out again and applies auto size at once
+    // (centre and right auto size move x, so the box stays put as it grows).
+    void touch();
     void layout() const;
     void applyAutoSize() const;
     bool accepts(char32_t c) const;
+    void formatRange(int begin, int end, const TextFormatPatch* patch, const TextFormat* full);
+    void removeLastCharacter();
+    void emitChange();
 
     std::string text_;
     std::string composition_;
@@ -123,7 +158,6 @@ private:
     int maxChars_ = 0;
     std::string restrict_;
     mutable double fieldWidth_ = 100, fieldHeight_ = 100;
-    mutable double autoX_ = 0;  // shift of the box made by centre and right auto size
     mutable std::vector<Line> lines_;
     mutable double textWidth_ = 0, textHeight_ = 0;
     mutable bool dirty_ = true;

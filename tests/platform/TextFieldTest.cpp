@@ -1,0 +1,452 @@
+// Text fields with the real Hangul font metrics: character counting, input filtering, the IME,
+// masking, layout (wrap, breaks, alignment, range formats) and auto size.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include "CoreFixture.h"
+#include "platform/FontEngine.h"
+#include "platform/Sprite.h"
+#include "platform/TextField.h"
+
+using namespace platform;
+
+namespace {
+
+std::shared_ptr<TextField> inputField() {
+    auto tf = make<TextField>();
+    tf->setInput(true);
+    return tf;
+}
+
+// Counts change events and checks each one bubbles from the field.
+struct ChangeCounter {
+    int count = 0;
+    explicit ChangeCounter(TextField& tf) {
+        tf.addEventListener(events::CHANGE, ListenerKey::of(this), [this, &tf](Event& e) {
+            EXPECT_TRUE(e.bubbles());
+            EXPECT_EQ(e.target(), &tf);
+            ++count;
+        });
+    }
+};
+
+std::string joinedRuns(const TextField& tf) {
+    std::string s;
+    for (const auto& line : tf.lines()) {
+        for (const auto& run : line.runs) s += run.text;
+    }
+    return s;
+}
+
+}  // namespace
+
+TEST(FontEngine, HangulMetricsAreRealAndRunsRenderInTheirColour) {
+    FontEngine& fe = FontEngine::instance();
+    TextFormat f;
+    f.size = 40;
+    f.color = 0xB25FCC;
+    ASSERT_TRUE(fe.available(f)) << "NanumGothic is needed for these tests";
+    const double one = fe.measure("가", f);
+    EXPECT_GT(one, 20);
+    EXPECT_LE(one, 44);
+    EXPECT_GT(fe.measure("가나다", f), 2.5 * one);
+    EXPECT_EQ(fe.measure("가나다", f), fe.measure("가나다", f));
+
+    // Unknown fonts use the embedded Hangul font.
+    TextFormat unknown = f;
+    unknown.font = "NoSuchFont";
+    EXPECT_EQ(fe.measure("한글 text", unknown), fe.measure("한글 text", f));
+
+    const auto m = fe.metrics(f);
+    EXPECT_GT(m.ascent, 0);
+    EXPECT_EQ(m.lineHeight, m.ascent + m.descent);
+
+    SDL_Surface* s = fe.renderRun("가", f);
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->format->format, SDL_PIXELFORMAT_ARGB8888);
+    EXPECT_EQ(s->h, static_cast<int>(m.lineHeight));
+    EXPECT_NEAR(s->w, one, 2);
+    // Some pixel is opaque and in the format's colour.
+    bool found = false;
+    SDL_LockSurface(s);
+    for (int y = 0; y < s->h && !found; ++y) {
+        auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(s->pixels) + y * s->pitch);
+        for (int x = 0; x < s->w; ++x) {
+            if ((row[x] >> 24) == 0xFF) {
+                EXPECT_EQ(row[x] & 0xFFFFFF, 0xB25FCCu);
+                found = true;
+                break;
+            }
+        }
+    }
+    SDL_UnlockSurface(s);
+    SDL_FreeSurface(s);
+    EXPECT_TRUE(found);
+    EXPECT_EQ(fe.renderRun("", f), nullptr);
+}
+
+TEST(TextFieldInput, MaxCharsCountsCharactersNotBytes) {
+    auto tf = inputField();
+    tf->setMaxChars(4);
+    ChangeCounter changes(*tf);
+    tf->handleTextInput("가나");
+    tf->handleTextInput("다라마바");
+    EXPECT_EQ(tf->text(), "가나다라");
+    EXPECT_EQ(tf->length(), 4);
+    EXPECT_EQ(changes.count, 2);
+    // Full: further typing changes nothing and sends nothing.
+    tf->handleTextInput("x");
+    EXPECT_EQ(tf->text(), "가나다라");
+    EXPECT_EQ(changes.count, 2);
+
+    auto mixed = inputField();
+    mixed->setMaxChars(4);
+    mixed->handleTextInput("ab가나다");
+    EXPECT_EQ(mixed->text(), "ab가나");
+
+    // Code may set more than maxChars; typing then adds nothing.
+    mixed->setText("가나다라마");
+    mixed->handleTextInput("a");
+    EXPECT_EQ(mixed->text(), "가나다라마");
+}
+
+TEST(TextFieldInput, RestrictFiltersTypedCharacters) {
+    struct Case {
+        const char* restrict;
+        const char* typed;
+        const char* kept;
+    };
+    const Case cases[] = {
+        {"0-9", "01a2가3", "0123"},
+        {"a-z", "aQz", "az"},
+        {"^0-9", "a1b2", "ab"},
+        {"A-Z^Q", "PQR", "PR"},
+        {"\\-0-9", "-5a", "-5"},
+        {"a-", "a-b", "a-"},
+        {"\\^a", "^ab", "^a"},
+        {"가-힣", "한a글ㄱ", "한글"},
+        {"", "아무거나 OK", "아무거나 OK"},
+    };
+    for (const Case& c : cases) {
+        auto tf = inputField();
+        tf->setRestrict(c.restrict);
+        tf->handleTextInput(c.typed);
+        EXPECT_EQ(tf->text(), c.kept) << "restrict \"" << c.restrict << "\"";
+    }
+
+    // Text set by code is not filtered, and nothing filtered sends no change.
+    auto tf = inputField();
+    tf->setRestrict("0-9");
+    ChangeCounter changes(*tf);
+    tf->setText("abc");
+    tf->handleTextInput("xyz");
+    EXPECT_EQ(tf->text(), "abc");
+    EXPECT_EQ(changes.count, 0);
+}
+
+TEST(TextFieldInput, CompositionIsShownButNotTextUntilCommitted) {
+    auto tf = inputField();
+    tf->setText("안녕");
+    ChangeCounter changes(*tf);
+    const auto v0 = tf->version();
+    for (const char* step : {"ㅎ", "하", "한"}) {
+        tf->handleComposition(step);
+        EXPECT_EQ(tf->text(), "안녕");
+        EXPECT_EQ(tf->displayedText(), std::string("안녕") + step);
+    }
+    EXPECT_GT(tf->version(), v0);
+    EXPECT_EQ(joinedRuns(*tf), "안녕한");
+    EXPECT_EQ(changes.count, 0);
+
+    tf->handleTextInput("한");
+    EXPECT_EQ(tf->text(), "안녕한");
+    EXPECT_EQ(tf->composition(), "");
+    EXPECT_EQ(tf->displayedText(), "안녕한");
+    EXPECT_EQ(changes.count, 1);
+}
+
+TEST(TextFieldInput, StageRoutesImeToTheFocusedField) {
+    platform::testing::CoreFixture fx;
+    auto tf = inputField();
+    fx.stage().addChild(tf);
+    fx.stage().setFocus(tf);
+    ChangeCounter changes(*tf);
+    fx.stage().textEditing("ㄱ");
+    fx.stage().textEditing("가");
+    EXPECT_EQ(tf->displayedText(), "가");
+    fx.stage().textInput("가");
+    fx.stage().textEditing("ㄴ");
+    EXPECT_EQ(tf->text(), "가");
+    EXPECT_EQ(tf->displayedText(), "가ㄴ");
+    EXPECT_EQ(changes.count, 1);
+    // Losing focus drops the unfinished syllable.
+    fx.stage().setFocus(nullptr);
+    EXPECT_EQ(tf->displayedText(), "가");
+}
+
+TEST(TextFieldInput, CompositionRespectsRestrictAndMaxChars) {
+    auto digits = inputField();
+    digits->setRestrict("0-9");
+    digits->handleComposition("ㄱ");
+    EXPECT_EQ(digits->displayedText(), "");
+
+    auto full = inputField();
+    full->setMaxChars(2);
+    full->handleTextInput("가나");
+    full->handleComposition("ㄷ");
+    EXPECT_EQ(full->displayedText(), "가나");
+}
+
+TEST(TextFieldInput, PasswordShowsOneMaskPerCharacter) {
+    auto tf = inputField();
+    tf->setDisplayAsPassword(true);
+    tf->handleTextInput("비밀pw12");
+    EXPECT_EQ(tf->text(), "비밀pw12");
+    EXPECT_EQ(tf->displayedText(), "******");
+    EXPECT_EQ(joinedRuns(*tf), "******");
+    tf->handleComposition("ㄱ");
+    EXPECT_EQ(tf->displayedText(), "*******");
+}
+
+TEST(TextFieldInput, BackspaceAndEnter) {
+    auto tf = inputField();
+    ChangeCounter changes(*tf);
+    tf->handleTextInput("가나");
+    EXPECT_TRUE(tf->handleKey(keys::BACKSPACE));
+    EXPECT_EQ(tf->text(), "가");  // a whole syllable, not one byte of it
+    EXPECT_EQ(changes.count, 2);
+
+    // While a syllable is composed the IME owns backspace.
+    tf->handleComposition("ㄴ");
+    EXPECT_FALSE(tf->handleKey(keys::BACKSPACE));
+    EXPECT_EQ(tf->text(), "가");
+    tf->handleComposition("");
+
+    // Enter is a line only in a multiline field; otherwise it is left to the page.
+    EXPECT_FALSE(tf->handleKey(keys::ENTER));
+    EXPECT_EQ(tf->text(), "가");
+    tf->setMultiline(true);
+    EXPECT_TRUE(tf->handleKey(keys::ENTER));
+    EXPECT_EQ(tf->text(), "가\n");
+    EXPECT_EQ(tf->numLines(), 2);
+    EXPECT_EQ(changes.count, 3);
+
+    EXPECT_TRUE(tf->handleKey(keys::BACKSPACE));
+    EXPECT_TRUE(tf->handleKey(keys::BACKSPACE));
+    EXPECT_EQ(tf->text(), "");
+    EXPECT_FALSE(tf->handleKey(keys::BACKSPACE));
+    EXPECT_EQ(changes.count, 5);
+}
+
+TEST(TextFieldInput, NonInputFieldsIgnoreInput) {
+    auto tf = make<TextField>();
+    tf->setText("라벨");
+    ChangeCounter changes(*tf);
+    tf->handleTextInput("x");
+    tf->handleComposition("ㄱ");
+    EXPECT_FALSE(tf->handleKey(keys::BACKSPACE));
+    EXPECT_EQ(tf->displayedText(), "라벨");
+    EXPECT_EQ(changes.count, 0);
+}
+
+TEST(TextFieldLayout, LineBreaksMakeLines) {
+    auto tf = make<TextField>();
+    tf->setMultiline(true);
+    struct Case {
+        const char* text;
+        int lines;
+    };
+    const Case cases[] = {{"", 1}, {"한 줄", 1}, {"a\nb", 2}, {"a\r\nb\rc", 3}, {"끝\n", 2}, {"\n\n", 3}};
+    for (const Case& c : cases) {
+        tf->setText(c.text);
+        EXPECT_EQ(tf->numLines(), c.lines) << c.text;
+    }
+
+    // Lines stack by their height plus the leading between them.
+    TextFormat f;
+    f.leading = 10;
+    tf->setDefaultTextFormat(f);
+    tf->setText("가\n나\n다");
+    const auto& lines = tf->lines();
+    ASSERT_EQ(lines.size(), 3u);
+    const double h = lines[0].height;
+    EXPECT_GT(h, 0);
+    EXPECT_EQ(lines[0].y, TextField::kGutter);
+    EXPECT_EQ(lines[1].y, lines[0].y + h + 10);
+    EXPECT_EQ(lines[2].y, lines[1].y + h + 10);
+    EXPECT_EQ(tf->textHeight(), 3 * h + 2 * 10);
+}
+
+TEST(TextFieldLayout, WordWrapKeepsLinesInsideTheBox) {
+    const std::string noSpaces = "동해물과백두산이마르고닳도록하느님이보우하사우리나라만세";
+    const std::string withSpaces = "동해 물과 백두산이 마르고 닳도록 하느님이 보우하사 우리나라 만세";
+    for (const std::string& text : {noSpaces, withSpaces}) {
+        auto tf = make<TextField>();
+        tf->setWidth(300);
+        tf->setText(text);
+        EXPECT_EQ(tf->numLines(), 1) << "no wrap without wordWrap";
+        tf->setWordWrap(true);
+        EXPECT_GE(tf->numLines(), 3) << text;
+        for (const auto& line : tf->lines()) {
+            EXPECT_LE(line.width, 300 - 2 * TextField::kGutter);
+            ASSERT_FALSE(line.runs.empty());
+            EXPECT_NE(line.runs.front().text.front(), ' ');
+        }
+        // Nothing is lost; only the spaces at the breaks are dropped.
+        std::string all = joinedRuns(*tf), expected = text;
+        std::erase(all, ' ');
+        std::erase(expected, ' ');
+        EXPECT_EQ(all, expected);
+
+        // A narrower box re-lays out into more lines.
+        const int before = tf->numLines();
+        tf->setWidth(150);
+        EXPECT_GT(tf->numLines(), before);
+    }
+
+    // With spaces, words stay whole when they fit.
+    auto tf = make<TextField>();
+    tf->setWidth(300);
+    tf->setWordWrap(true);
+    tf->setText(withSpaces);
+    ASSERT_GE(tf->numLines(), 3);
+    std::string rejoined;
+    for (const auto& line : tf->lines()) {
+        std::string s;
+        for (const auto& run : line.runs) s += run.text;
+        EXPECT_NE(s.back(), ' ');
+        rejoined += (rejoined.empty() ? "" : " ") + s;
+    }
+    EXPECT_EQ(rejoined, withSpaces);
+}
+
+TEST(TextFieldLayout, RangeFormatsSplitRuns) {
+    auto tf = make<TextField>();
+    TextFormat base;
+    base.size = 40;
+    tf->setDefaultTextFormat(base);
+    tf->setText("가나다라마");
+    TextFormatPatch purple;
+    purple.color = 0xB25FCC;
+    tf->setTextFormat(purple, 1, 3);
+
+    const auto& runs = tf->lines().at(0).runs;
+    ASSERT_EQ(runs.size(), 3u);
+    EXPECT_EQ(runs[0].text, "가");
+    EXPECT_EQ(runs[1].text, "나다");
+    EXPECT_EQ(runs[2].text, "라마");
+    EXPECT_EQ(runs[1].format.color, 0xB25FCCu);
+    EXPECT_EQ(runs[1].format.size, 40);  // the patch keeps the size
+    EXPECT_EQ(runs[0].format.color, base.color);
+    EXPECT_EQ(runs[1].x, runs[0].width);
+    EXPECT_EQ(runs[2].x, runs[1].x + runs[1].width);
+    EXPECT_EQ(tf->getTextFormat(2).color, 0xB25FCCu);
+    EXPECT_EQ(tf->getTextFormat(3).color, base.color);
+
+    // A bigger span makes the whole line taller.
+    const double plainHeight = tf->lines()[0].height;
+    TextFormat big = base;
+    big.size = 80;
+    tf->setTextFormat(big, 4, 5);
+    EXPECT_GT(tf->lines()[0].height, plainHeight);
+    EXPECT_EQ(tf->lines()[0].runs.size(), 4u);
+
+    // New text takes the default format again.
+    tf->setText("가나다라마");
+    EXPECT_EQ(tf->lines()[0].runs.size(), 1u);
+}
+
+TEST(TextFieldLayout, AlignmentOffsetsLinesInTheBox) {
+    for (auto align : {TextFormat::Align::Left, TextFormat::Align::Center, TextFormat::Align::Right}) {
+        auto tf = make<TextField>();
+        tf->setWidth(500);
+        TextFormat f;
+        f.align = align;
+        tf->setDefaultTextFormat(f);
+        tf->setMultiline(true);
+        tf->setText("가\n가나다라");
+        for (const auto& line : tf->lines()) {
+            const double free = 500 - 2 * TextField::kGutter - line.width;
+            ASSERT_GT(free, 0);
+            const double expected = align == TextFormat::Align::Left     ? TextField::kGutter
+                                    : align == TextFormat::Align::Center ? TextField::kGutter + std::floor(free / 2)
+                                                                         : 500 - TextField::kGutter - line.width;
+            EXPECT_EQ(line.x, expected);
+        }
+    }
+}
+
+TEST(TextFieldLayout, AutoSizeKeepsItsAnchor) {
+    using AS = TextField::AutoSize;
+    // (anchor, where the anchor is for a box at x with width w)
+    struct Case {
+        AS mode;
+        double (*anchor)(double x, double w);
+    };
+    const Case cases[] = {
+        {AS::Left, [](double x, double) { return x; }},
+        {AS::Center, [](double x, double w) { return x + w / 2; }},
+        {AS::Right, [](double x, double w) { return x + w; }},
+    };
+    for (const Case& c : cases) {
+        auto tf = make<TextField>();
+        tf->setX(100);
+        tf->setWidth(400);
+        const double anchor = c.anchor(100, 400);
+        tf->setAutoSize(c.mode);
+        for (const char* text : {"짧게", "조금 더 긴 문장입니다", "", "가"}) {
+            tf->setText(text);
+            EXPECT_EQ(tf->width(), tf->textWidth() + 2 * TextField::kGutter) << text;
+            EXPECT_EQ(tf->height(), tf->textHeight() + 2 * TextField::kGutter) << text;
+            EXPECT_DOUBLE_EQ(c.anchor(tf->x(), tf->width()), anchor) << text;
+        }
+    }
+
+    // With word wrap only the height follows the text; the top left stays.
+    auto tf = make<TextField>();
+    tf->setX(100);
+    tf->setWidth(200);
+    tf->setWordWrap(true);
+    tf->setAutoSize(AS::Center);
+    tf->setText("가");
+    const double oneLine = tf->height();
+    tf->setText("동해물과 백두산이 마르고 닳도록 하느님이 보우하사");
+    EXPECT_EQ(tf->width(), 200);
+    EXPECT_EQ(tf->x(), 100);
+    EXPECT_GT(tf->height(), 2 * oneLine);
+    EXPECT_EQ(tf->height(), tf->textHeight() + 2 * TextField::kGutter);
+}
+
+TEST(TextFieldLayout, BoxIsTheFieldsBoundsAndHitArea) {
+    auto tf = make<TextField>();
+    tf->setScaleX(2);
+    tf->setWidth(200);
+    tf->setHeight(60);
+    EXPECT_EQ(tf->fieldWidth(), 100);
+    EXPECT_EQ(tf->fieldHeight(), 60);
+    EXPECT_EQ(tf->width(), 200);
+    EXPECT_EQ(tf->contentBounds().width, 100);
+    EXPECT_TRUE(tf->hitContent(99, 59));
+    EXPECT_FALSE(tf->hitContent(101, 10));
+    EXPECT_FALSE(tf->hitContent(10, 61));
+}
+
+TEST(TextFieldLayout, DefinitionBuildsTheField) {
+    TextFieldDef def;
+    def.width = 300;
+    def.height = 80;
+    def.text = "비밀";
+    def.input = true;
+    def.password = true;
+    def.maxChars = 4;
+    def.restrict = "0-9";
+    def.format.align = TextFormat::Align::Center;
+    TextField tf(def);
+    EXPECT_EQ(tf.fieldWidth(), 300);
+    EXPECT_EQ(tf.fieldHeight(), 80);
+    EXPECT_EQ(tf.displayedText(), "**");
+    tf.handleTextInput("1a234");
+    EXPECT_EQ(tf.text(), "비밀12");
+    EXPECT_GT(tf.lines().at(0).x, TextField::kGutter);
+}
