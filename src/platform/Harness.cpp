@@ -103,9 +103,11 @@ Harness::Harness(Options options) {
     s.random = std::make_unique<Random>(options.seed);
     runtime_ = std::make_unique<Runtime>(std::move(s), clockStart_, options.wallEpochMs);
     runtime_->setTraceSink([this](const std::string& line) { traces_.push_back(line); });
+    // An unknown frame label is a fault of the code: loud in tests, ignored in the app.
+    MovieClip::setStrictLabels(options.strictAssets);
 }
 
-Harness::~Harness() = default;
+Harness::~Harness() { MovieClip::setStrictLabels(false); }
 
 Stage& Harness::stage() { return runtime_->stage(); }
 

@@ -59,6 +59,11 @@ void EnterFrameRegistry::broadcast() {
     }
 }
 
+RuntimeServices::RuntimeServices() = default;
+RuntimeServices::~RuntimeServices() = default;
+RuntimeServices::RuntimeServices(RuntimeServices&&) noexcept = default;
+RuntimeServices& RuntimeServices::operator=(RuntimeServices&&) noexcept = default;
+
 Runtime::Runtime(RuntimeServices services, std::int64_t startMs, std::int64_t wallEpochMs)
     : services_(std::move(services)), start_(startMs), now_(startMs), wallAtStart_(wallEpochMs) {
     previous_ = currentRuntime;

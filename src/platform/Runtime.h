@@ -51,6 +51,10 @@ private:
 };
 
 struct RuntimeServices {
+    RuntimeServices();
+    ~RuntimeServices();
+    RuntimeServices(RuntimeServices&&) noexcept;
+    RuntimeServices& operator=(RuntimeServices&&) noexcept;
     std::unique_ptr<HttpTransport> http;
     std::unique_ptr<FileSystem> files;
     std::unique_ptr<CredentialStore> credentials;

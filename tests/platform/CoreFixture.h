@@ -5,15 +5,18 @@
 #include <vector>
 
 #include "platform/AssetLibrary.h"
+#include "platform/MovieClip.h"
 #include "platform/Runtime.h"
 #include "platform/Stage.h"
 
-namespace platform::testing {
+namespace platform::testkit {
 
 struct CoreFixture {
     CoreFixture() : rt(makeServices(), 0, 1'700'000'000'000) {
         rt.setTraceSink([this](const std::string& l) { traces.push_back(l); });
+        MovieClip::setStrictLabels(true);
     }
+    ~CoreFixture() { MovieClip::setStrictLabels(false); }
     static RuntimeServices makeServices() {
         RuntimeServices s;
         s.assets = std::make_unique<AssetLibrary>(std::string(TAMSEL_TEST_DATA) + "/empty-assets");
@@ -48,4 +51,4 @@ struct CoreFixture {
     std::vector<std::string> traces;
 };
 
-}  // namespace platform::testing
+}  // namespace platform::testkit

@@ -20,7 +20,7 @@ std::shared_ptr<Sprite> box(const char* name, double x, double y, double w, doub
 }  // namespace
 
 TEST(DisplayList, ChildOrderAndLookup) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     auto root = make<Sprite>();
     auto a = box("a", 0, 0, 10, 10), b = box("b", 0, 0, 10, 10), c = box("c", 0, 0, 10, 10);
     root->addChild(a);
@@ -48,7 +48,7 @@ TEST(DisplayList, ChildOrderAndLookup) {
 }
 
 TEST(DisplayList, BoundsScaleMirrorAndRotation) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     auto parent = make<Sprite>();
     auto s = box("s", 100, 50, 200, 100);
     parent->addChild(s);
@@ -78,7 +78,7 @@ TEST(DisplayList, BoundsScaleMirrorAndRotation) {
 }
 
 TEST(DisplayList, HitTestingRules) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     Stage& st = fx.stage();
     auto bottom = box("bottom", 0, 0, 500, 500);
     auto top = box("top", 100, 100, 100, 100);
@@ -124,7 +124,7 @@ TEST(DisplayList, HitTestingRules) {
 }
 
 TEST(DisplayList, MaskClipsHits) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     auto list = box("list", 0, 0, 1000, 1000);
     auto maskShape = make<Shape>();
     maskShape->graphics().beginFill(0);

@@ -26,7 +26,7 @@ std::shared_ptr<Sprite> named(const char* n) {
 }  // namespace
 
 TEST(Events, CaptureTargetBubbleOrder) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     auto a = named("a"), b = named("b"), c = named("c");
     fx.stage().addChild(a);
     a->addChild(b);
@@ -90,7 +90,7 @@ TEST(Events, ListChangesDuringDispatch) {
 }
 
 TEST(Events, StopPropagationVersusImmediate) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     auto parent = named("p"), child = named("c");
     fx.stage().addChild(parent);
     parent->addChild(child);
@@ -109,7 +109,7 @@ TEST(Events, StopPropagationVersusImmediate) {
 }
 
 TEST(Events, ListenerMayDropTheLastReferenceToItsTarget) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     auto holder = std::make_shared<std::shared_ptr<Sprite>>(named("victim"));
     fx.stage().addChild(*holder);
     bool after = false;
@@ -126,7 +126,7 @@ TEST(Events, ListenerMayDropTheLastReferenceToItsTarget) {
 }
 
 TEST(Events, PathIsFixedBeforeListenersRun) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     auto a = named("a"), b = named("b"), c = named("c");
     fx.stage().addChild(a);
     a->addChild(b);
@@ -139,7 +139,7 @@ TEST(Events, PathIsFixedBeforeListenersRun) {
 }
 
 TEST(Events, AddedAndRemovedReachTheSubtreeWithParentStillSet) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     auto box = named("box"), kid = named("kid");
     box->addChild(kid);
     std::vector<std::string> log;

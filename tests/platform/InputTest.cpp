@@ -28,7 +28,7 @@ std::shared_ptr<Sprite> button(const char* name, double x) {
 }  // namespace
 
 TEST(Input, ClickNeedsPressAndReleaseOnTheSameObject) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     auto a = button("a", 0), b = button("b", 200);
     fx.stage().addChild(a);
     fx.stage().addChild(b);
@@ -48,7 +48,7 @@ TEST(Input, ClickNeedsPressAndReleaseOnTheSameObject) {
 }
 
 TEST(Input, DragStaysInsideItsBounds) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     auto knob = button("knob", 0);
     fx.stage().addChild(knob);
     fx.stage().pointerDown(10, 10);
@@ -64,7 +64,7 @@ TEST(Input, DragStaysInsideItsBounds) {
 }
 
 TEST(Input, KeyDownCanBeConsumed) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     std::vector<std::uint32_t> seen;
     fx.stage().addEventListener(events::KEY_DOWN, ListenerKey::of(nullptr, 1), [&](Event& e) {
         auto& k = static_cast<KeyboardEvent&>(e);

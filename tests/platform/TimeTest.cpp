@@ -11,7 +11,7 @@
 using namespace platform;
 
 TEST(Timers, RepeatOnAFixedScheduleThenComplete) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     Timer t(100, 3);
     std::vector<std::int64_t> at;
     bool complete = false;
@@ -26,7 +26,7 @@ TEST(Timers, RepeatOnAFixedScheduleThenComplete) {
 }
 
 TEST(Timers, StopAndStartBeginsANewDelay) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     Timer t(100, 0);
     std::vector<std::int64_t> at;
     t.addEventListener(events::TIMER, ListenerKey::of(nullptr, 1), [&](Event&) { at.push_back(fx.rt.now()); });
@@ -40,7 +40,7 @@ TEST(Timers, StopAndStartBeginsANewDelay) {
 }
 
 TEST(Timers, DueTogetherFireInCreationOrder) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     Timer a(50, 1), b(50, 1);
     std::string order;
     b.addEventListener(events::TIMER, ListenerKey::of(nullptr, 1), [&](Event&) { order += "b"; });
@@ -52,7 +52,7 @@ TEST(Timers, DueTogetherFireInCreationOrder) {
 }
 
 TEST(Tweens, StrongEaseOutLandsExactlyAndFinishes) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     auto s = make<Sprite>();
     auto tw = std::make_shared<Tween>(s, "x", easing::strongOut, 100, 600, 1.0);
     EXPECT_DOUBLE_EQ(s->x(), 100);  // starts at once
@@ -68,7 +68,7 @@ TEST(Tweens, StrongEaseOutLandsExactlyAndFinishes) {
 }
 
 TEST(Tweens, StopAndResumeKeepTheTimeLeft) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     auto s = make<Sprite>();
     auto tw = std::make_shared<Tween>(s, "y", easing::linear, 0, 1000, 1.0);
     fx.advance(400);

@@ -53,7 +53,7 @@ void addAnim(AssetLibrary& lib) {
 }  // namespace
 
 TEST(Timeline, PlaysLoopsAndStopsWhereTheSymbolSays) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     addAnim(fx.rt.assets());
     auto clip = fx.rt.assets().makeClip("$anim");
     auto button = fx.rt.assets().makeClip("$btn");
@@ -80,7 +80,7 @@ TEST(Timeline, PlaysLoopsAndStopsWhereTheSymbolSays) {
 }
 
 TEST(Timeline, ChildrenKeepIdentityInsideTheirSpanAndVanishOutside) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     addAnim(fx.rt.assets());
     auto clip = fx.rt.assets().makeClip("$anim");
     clip->gotoAndStop(4);
@@ -104,7 +104,7 @@ TEST(Timeline, ChildrenKeepIdentityInsideTheirSpanAndVanishOutside) {
 }
 
 TEST(Timeline, TickOrderLetsAWatcherSeeEveryFrame) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     addAnim(fx.rt.assets());
     auto clip = fx.rt.assets().makeClip("$anim");
     fx.stage().addChild(clip);
@@ -128,7 +128,7 @@ TEST(Timeline, TickOrderLetsAWatcherSeeEveryFrame) {
 }
 
 TEST(Timeline, EnterFrameRegisteredDuringBroadcastStartsNextFrame) {
-    testing::CoreFixture fx;
+    testkit::CoreFixture fx;
     EventDispatcher first, second;
     std::vector<std::string> calls;
     first.addEventListener(events::ENTER_FRAME, ListenerKey::of(nullptr, 1), [&](Event&) {
