@@ -6,6 +6,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "DisplayObject.h"
@@ -14,11 +16,16 @@
 namespace platform {
 
 class MovieClip;
+class BitmapData;
+struct ParsedSymbol;
 
 class AssetLibrary {
 public:
     // Loads every symbol file under `assetDir`/symbols and the sound list of `assetDir`.
+    // An empty `assetDir` gives an empty library (symbols are then added by code or strings).
     explicit AssetLibrary(std::string assetDir);
+    // The source tree's assets folder (the build's TAMSEL_ASSET_DIR).
+    static std::string defaultDirectory();
     ~AssetLibrary();
 
     // Problems found while loading (bad files, duplicate names, unknown references).
@@ -42,12 +49,30 @@ public:
     // Adds a symbol made in code (tests, benchmarks).
     void addSymbol(SymbolDef def);
     void addSound(SoundDef def);
+    // Reads one symbol file's text as if it were a file under symbols/ named `source`, then
+    // checks the references again.
+    void loadSymbols(std::string_view xml, const std::string& source);
+    // Checks across all symbols: unknown symbols used by children, symbols that contain
+    // themselves, start frames past a symbol's end. Replaces the earlier findings of this check.
+    void checkReferences();
 
     void setStrict(bool strict) { strict_ = strict; }
     bool strict() const { return strict_; }
 
 private:
     void loadDirectory();
+    void addParsed(ParsedSymbol&& parsed);
+    std::shared_ptr<MovieClip> placeholderClip(const std::string& name);
+    DisplayObjectPtr placeholderImage(const std::string& path);
+    std::shared_ptr<BitmapData> image(const std::string& path);
+    std::vector<std::string> loadErrors_;
+    // Clips placed at a given frame ("frame" attribute), keyed by their placement in a symbol
+    // of this library.
+    std::unordered_map<const Placement*, int> startFrames_;
+    std::map<std::string, int, std::less<>> lines_;  // where each loaded symbol starts
+    std::map<std::string, std::shared_ptr<const SymbolDef>, std::less<>> placeholders_;
+    std::map<std::string, std::shared_ptr<BitmapData>, std::less<>> images_;
+    std::vector<std::string> building_;  // symbols whose clips are being made (recursion guard)
     std::string dir_;
     std::map<std::string, std::shared_ptr<const SymbolDef>, std::less<>> symbols_;
     std::map<std::string, SoundDef, std::less<>> sounds_;

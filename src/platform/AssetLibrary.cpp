@@ -1,0 +1,366 @@
+#include "AssetLibrary.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+
+#include "Bitmap.h"
+#include "MovieClip.h"
+#include "Runtime.h"
+#include "Shape.h"
+#include "SymbolParser.h"
+#include "TextField.h"
+
+namespace platform {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+// Diagnostics go to the runtime's debug output; before a runtime exists (loading), to stderr.
+void debugLine(const std::string& line) {
+    if (Runtime::exists()) Runtime::current().trace(line);
+    else std::cerr << line << '\n';
+}
+
+std::optional<std::string> readWholeFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream ss;
+    ss << in.rdbuf();
+    if (in.bad()) return std::nullopt;
+    return std::move(ss).str();
+}
+
+void drawPrimitives(Graphics& g, const std::vector<GraphicsPrimitive>& prims) {
+    for (const auto& p : prims) {
+        if (p.filled) g.beginFill(p.fillColor, p.fillAlpha);
+        else g.endFill();
+        g.lineStyle(p.lineWidth, p.lineColor, p.lineAlpha);
+        switch (p.kind) {
+            case GraphicsPrimitive::Kind::Rect: g.drawRect(p.x, p.y, p.w, p.h); break;
+            case GraphicsPrimitive::Kind::RoundRect: g.drawRoundRect(p.x, p.y, p.w, p.h, 2 * p.radius); break;
+            case GraphicsPrimitive::Kind::Ellipse: g.drawEllipse(p.x, p.y, p.w, p.h); break;
+            case GraphicsPrimitive::Kind::Polygon: g.drawPolygon(p.points); break;
+        }
+    }
+    g.endFill();
+    g.lineStyle(0);
+}
+
+Keyframe keyAt(int frame, double x, double y) {
+    Keyframe k;
+    k.frame = frame;
+    k.x = x;
+    k.y = y;
+    return k;
+}
+
+constexpr std::uint32_t kPlaceholderInk = 0xFF00FF;
+
+}  // namespace
+
+AssetLibrary::AssetLibrary(std::string assetDir) : dir_(std::move(assetDir)) {
+    if (!dir_.empty()) loadDirectory();
+}
+
+AssetLibrary::~AssetLibrary() = default;
+
+std::string AssetLibrary::defaultDirectory() { return TAMSEL_ASSET_DIR; }
+
+void AssetLibrary::loadDirectory() {
+    std::error_code ec;
+    if (!fs::is_directory(dir_, ec)) {
+        loadErrors_.push_back(dir_ + ": the assets folder does not exist");
+        errors_ = loadErrors_;
+        return;
+    }
+    // Files in name order, so that which of two duplicates wins never depends on the disk.
+    std::vector<fs::path> files;
+    const fs::path symbolDir = fs::path(dir_) / "symbols";
+    if (fs::is_directory(symbolDir, ec)) {
+        for (const auto& e : fs::directory_iterator(symbolDir, ec))
+            if (e.is_regular_file(ec) && e.path().extension() == ".xml") files.push_back(e.path());
+    }
+    std::sort(files.begin(), files.end());
+    for (const auto& f : files) {
+        const std::string source = "symbols/" + f.filename().string();
+        auto text = readWholeFile(f);
+        if (!text) {
+            loadErrors_.push_back(source + ": cannot be read");
+            continue;
+        }
+        SymbolFile parsed = parseSymbolFile(*text, source);
+        loadErrors_.insert(loadErrors_.end(), parsed.errors.begin(), parsed.errors.end());
+        for (auto& s : parsed.symbols) addParsed(std::move(s));
+    }
+
+    const fs::path soundList = fs::path(dir_) / "sounds.xml";
+    if (fs::exists(soundList, ec)) {
+        auto text = readWholeFile(soundList);
+        if (!text) {
+            loadErrors_.push_back("sounds.xml: cannot be read");
+        } else {
+            SoundFile parsed = parseSoundFile(*text, "sounds.xml");
+            loadErrors_.insert(loadErrors_.end(), parsed.errors.begin(), parsed.errors.end());
+            for (auto& s : parsed.sounds) {
+                if (!fs::is_regular_file(fs::path(dir_) / s.file, ec))
+                    loadErrors_.push_back("sounds.xml: sound " + s.name + ": file " + s.file + " is missing");
+                sounds_[s.name] = std::move(s);
+            }
+        }
+    }
+    checkReferences();
+}
+
+void AssetLibrary::loadSymbols(std::string_view xml, const std::string& source) {
+    SymbolFile parsed = parseSymbolFile(xml, source);
+    loadErrors_.insert(loadErrors_.end(), parsed.errors.begin(), parsed.errors.end());
+    for (auto& s : parsed.symbols) addParsed(std::move(s));
+    checkReferences();
+}
+
+void AssetLibrary::addParsed(ParsedSymbol&& parsed) {
+    const std::string where = parsed.def.source + ":" + std::to_string(parsed.line) + ": symbol " + parsed.def.name;
+    if (auto it = symbols_.find(parsed.def.name); it != symbols_.end()) {
+        loadErrors_.push_back(where + ": defined again (first in " + it->second->source + ")");
+        return;
+    }
+    if (!dir_.empty()) {
+        std::error_code ec;
+        for (const auto& p : parsed.def.children) {
+            if (p.kind == Placement::Kind::Bitmap && !fs::is_regular_file(fs::path(dir_) / p.imagePath, ec))
+                loadErrors_.push_back(where + ": image " + p.imagePath + " is missing");
+        }
+    }
+    auto def = std::make_shared<const SymbolDef>(std::move(parsed.def));
+    for (std::size_t i = 0; i < parsed.startFrames.size() && i < def->children.size(); ++i)
+        if (parsed.startFrames[i] > 0) startFrames_[&def->children[i]] = parsed.startFrames[i];
+    lines_[def->name] = parsed.line;
+    symbols_.emplace(def->name, std::move(def));
+}
+
+void AssetLibrary::checkReferences() {
+    std::vector<std::string> found;
+    auto where = [&](const SymbolDef& s) {
+        std::string w = s.source.empty() ? std::string("(code)") : s.source;
+        if (auto it = lines_.find(s.name); it != lines_.end()) w += ":" + std::to_string(it->second);
+        return w + ": symbol " + s.name + ": ";
+    };
+    auto childName = [](const Placement& p) {
+        return p.name.empty() ? "the child on depth " + std::to_string(p.depth) : "child " + p.name;
+    };
+    for (const auto& [name, def] : symbols_) {
+        for (const auto& p : def->children) {
+            if (p.kind != Placement::Kind::Clip) continue;
+            auto target = symbols_.find(p.symbol);
+            if (target == symbols_.end()) {
+                found.push_back(where(*def) + childName(p) + " uses unknown symbol " + p.symbol);
+                continue;
+            }
+            if (auto sf = startFrames_.find(&p); sf != startFrames_.end() && sf->second > target->second->frames) {
+                found.push_back(where(*def) + childName(p) + " starts at frame " + std::to_string(sf->second) +
+                                " but " + p.symbol + " has " + std::to_string(target->second->frames));
+            }
+        }
+    }
+    // A symbol that holds itself (directly or through others) would be made without end.
+    enum class Mark { None, Open, Done };
+    std::map<std::string_view, Mark> marks;
+    std::vector<std::string_view> path;
+    std::function<void(const SymbolDef&)> visit = [&](const SymbolDef& s) {
+        marks[s.name] = Mark::Open;
+        path.push_back(s.name);
+        for (const auto& p : s.children) {
+            if (p.kind != Placement::Kind::Clip) continue;
+            auto t = symbols_.find(p.symbol);
+            if (t == symbols_.end()) continue;
+            const Mark m = marks[t->second->name];
+            if (m == Mark::Open) {
+                std::string chain;
+                auto from = std::find(path.begin(), path.end(), std::string_view(t->second->name));
+                for (auto it = from; it != path.end(); ++it) chain += std::string(*it) + " > ";
+                found.push_back(where(*t->second) + "contains itself (" + chain + t->second->name + ")");
+            } else if (m == Mark::None) {
+                visit(*t->second);
+            }
+        }
+        path.pop_back();
+        marks[s.name] = Mark::Done;
+    };
+    for (const auto& [name, def] : symbols_)
+        if (marks[def->name] == Mark::None) visit(*def);
+
+    errors_ = loadErrors_;
+    errors_.insert(errors_.end(), found.begin(), found.end());
+}
+
+bool AssetLibrary::hasSymbol(const std::string& name) const { return symbols_.count(name) > 0; }
+
+std::shared_ptr<const SymbolDef> AssetLibrary::symbol(const std::string& name) const {
+    auto it = symbols_.find(name);
+    return it == symbols_.end() ? nullptr : it->second;
+}
+
+std::vector<std::string> AssetLibrary::symbolNames() const {
+    std::vector<std::string> out;
+    out.reserve(symbols_.size());
+    for (const auto& [name, def] : symbols_) out.push_back(name);
+    return out;
+}
+
+void AssetLibrary::addSymbol(SymbolDef def) {
+    if (auto it = symbols_.find(def.name); it != symbols_.end()) {
+        for (const auto& p : it->second->children) startFrames_.erase(&p);
+        lines_.erase(def.name);
+        symbols_.erase(it);
+    }
+    auto shared = std::make_shared<const SymbolDef>(std::move(def));
+    symbols_.emplace(shared->name, std::move(shared));
+}
+
+void AssetLibrary::addSound(SoundDef def) {
+    std::string name = def.name;
+    sounds_[name] = std::move(def);
+}
+
+std::optional<SoundDef> AssetLibrary::sound(const std::string& name) const {
+    auto it = sounds_.find(name);
+    if (it == sounds_.end()) return std::nullopt;
+    return it->second;
+}
+
+std::optional<std::string> AssetLibrary::readFile(const std::string& relativePath) const {
+    // Names may come from the art or from code fed by a server: never leave the folder.
+    if (dir_.empty() || !isSafeRelativePath(relativePath)) return std::nullopt;
+    std::error_code ec;
+    const fs::path path = fs::path(dir_) / relativePath;
+    if (!fs::is_regular_file(path, ec)) return std::nullopt;
+    return readWholeFile(path);
+}
+
+std::shared_ptr<MovieClip> AssetLibrary::makeClip(const std::string& name) {
+    auto def = symbol(name);
+    if (!def) {
+        if (strict_) throw std::runtime_error("missing symbol " + name);
+        debugLine("assets: missing symbol " + name + ", showing a placeholder");
+        return placeholderClip(name);
+    }
+    if (std::find(building_.begin(), building_.end(), name) != building_.end()) {
+        if (strict_) throw std::runtime_error("symbol " + name + " contains itself");
+        debugLine("assets: symbol " + name + " contains itself, showing a placeholder");
+        return placeholderClip(name);
+    }
+    building_.push_back(name);
+    struct Pop {
+        std::vector<std::string>& v;
+        ~Pop() { v.pop_back(); }
+    } pop{building_};
+    return make<MovieClip>(std::move(def), this);
+}
+
+std::shared_ptr<MovieClip> AssetLibrary::placeholderClip(const std::string& name) {
+    auto& def = placeholders_[name];
+    if (!def) {
+        // A box that cannot be missed, labelled with the symbol it stands for.
+        SymbolDef d;
+        d.name = name;
+        d.source = "(placeholder)";
+        Placement box;
+        box.kind = Placement::Kind::Shape;
+        box.depth = 1;
+        box.keys.push_back(keyAt(1, 0, 0));
+        GraphicsPrimitive r;
+        r.kind = GraphicsPrimitive::Kind::RoundRect;
+        r.w = 200;
+        r.h = 80;
+        r.radius = 16;
+        r.filled = true;
+        r.fillColor = 0xFFFFFF;
+        r.lineWidth = 4;
+        r.lineColor = kPlaceholderInk;
+        box.shapes.push_back(r);
+        d.children.push_back(std::move(box));
+        Placement label;
+        label.kind = Placement::Kind::Text;
+        label.depth = 2;
+        label.keys.push_back(keyAt(1, 8, 8));
+        label.text.width = 184;
+        label.text.height = 64;
+        label.text.text = name;
+        label.text.format.size = 22;
+        label.text.format.color = kPlaceholderInk;
+        label.text.format.align = TextFormat::Align::Center;
+        label.text.multiline = true;
+        label.text.wordWrap = true;
+        d.children.push_back(std::move(label));
+        def = std::make_shared<const SymbolDef>(std::move(d));
+    }
+    return make<MovieClip>(def, this);
+}
+
+std::shared_ptr<BitmapData> AssetLibrary::image(const std::string& path) {
+    auto it = images_.find(path);
+    if (it != images_.end()) return it->second;
+    std::shared_ptr<BitmapData> data;
+    if (auto bytes = readFile(path)) data = BitmapData::decode(*bytes);
+    images_.emplace(path, data);  // failures too: one debug line per image, not per frame
+    if (!data) debugLine("assets: image " + path + " is missing or unreadable, showing a placeholder");
+    return data;
+}
+
+DisplayObjectPtr AssetLibrary::placeholderImage(const std::string& path) {
+    auto s = make<Shape>();
+    auto& g = s->graphics();
+    g.beginFill(0xFFFFFF);
+    g.lineStyle(4, kPlaceholderInk);
+    g.drawRect(0, 0, 100, 100);
+    g.endFill();
+    g.drawPolygon({{0, 0}, {100, 100}});
+    s->setSymbolName(path);
+    return s;
+}
+
+DisplayObjectPtr AssetLibrary::instantiate(const Placement& p) {
+    DisplayObjectPtr obj;
+    switch (p.kind) {
+        case Placement::Kind::Clip: {
+            auto clip = makeClip(p.symbol);
+            if (auto sf = startFrames_.find(&p); sf != startFrames_.end()) clip->gotoAndStop(sf->second);
+            if (p.mouseChildren) clip->setMouseChildren(*p.mouseChildren);
+            obj = clip;
+            break;
+        }
+        case Placement::Kind::Shape: {
+            auto s = make<Shape>();
+            drawPrimitives(s->graphics(), p.shapes);
+            obj = s;
+            break;
+        }
+        case Placement::Kind::Text: {
+            obj = make<TextField>(p.text);
+            break;
+        }
+        case Placement::Kind::Bitmap: {
+            auto data = image(p.imagePath);
+            if (!data) {
+                if (strict_) throw std::runtime_error("missing image " + p.imagePath);
+                obj = placeholderImage(p.imagePath);
+            } else {
+                auto b = make<Bitmap>(data, true);
+                b->setSymbolName(p.imagePath);
+                obj = b;
+            }
+            break;
+        }
+    }
+    obj->setName(p.name);
+    obj->setMouseEnabled(p.mouseEnabled);
+    return obj;
+}
+
+}  // namespace platform
