@@ -1,0 +1,36 @@
+#pragma once
+// The real transport: libcurl's multi interface, driven from poll() without blocking.
+//
+// Certificate and host-name checks are always on; HttpSettings::caFile adds a CA bundle to
+// trust beside the system's. Only http and https are spoken, and a redirect is followed only
+// to the scheme the request started with. A transfer ends with an error when connecting takes
+// longer than connectTimeoutMs, when no byte moves for stallTimeoutMs (on the clock passed to
+// poll(); curl's own low-speed check, in whole seconds, backs it up), or when the reply grows
+// past maxReplyBytes ("too large").
+//
+// Error texts start with a short kind: "connect failed", "resolve failed", "timeout",
+// "reset", "too large", "tls", "unsupported scheme", followed by libcurl's detail.
+#include <memory>
+
+#include "Http.h"
+
+namespace platform {
+
+class CurlTransport : public HttpTransport {
+public:
+    explicit CurlTransport(HttpSettings settings = {});
+    ~CurlTransport() override;
+    CurlTransport(const CurlTransport&) = delete;
+    CurlTransport& operator=(const CurlTransport&) = delete;
+
+    std::uint64_t start(const HttpRequest& req, HttpCallbacks cb) override;
+    void cancel(std::uint64_t id) override;
+    void poll(std::int64_t nowMs) override;
+    std::size_t inFlight() const override;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace platform
