@@ -167,7 +167,7 @@ TEST(TextFieldInput, CompositionIsShownButNotTextUntilCommitted) {
 }
 
 TEST(TextFieldInput, StageRoutesImeToTheFocusedField) {
-    platform::testing::CoreFixture fx;
+    platform::testkit::CoreFixture fx;
     auto tf = inputField();
     fx.stage().addChild(tf);
     fx.stage().setFocus(tf);
