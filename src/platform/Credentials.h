@@ -67,7 +67,9 @@ private:
 
 class LibsecretCredentialStore : public CredentialStore {
 public:
-    explicit LibsecretCredentialStore(int timeoutMs = 3000);
+    // Each call gives up after `timeoutMs` (a keyring waiting for an unlock prompt that no one
+    // can answer, or a service that is being started and never comes up).
+    explicit LibsecretCredentialStore(int timeoutMs = 2000);
 
     std::optional<std::string> get() override;
     bool set(std::string secret) override;
