@@ -1,0 +1,62 @@
+#pragma once
+// Game rules the service applies: the genie characters, the level curve, item kinds and
+// storage limits. The app holds the same tables; both must agree.
+#include <algorithm>
+#include <cstdint>
+
+namespace service::rules {
+
+struct Character {
+  double phy, mana, dex;           // start stats
+  double growPhy, growMana, growDex;  // per level
+  uint32_t limitLevel;             // starting level limit
+};
+
+// Characters 1 to 6 (index 0 unused).
+inline constexpr Character kCharacters[7] = {
+    {0, 0, 0, 0, 0, 0, 0},
+    {20.7, 20.7, 25.7, 0.5, 0.5, 0.6, 30},
+    {20.7, 25.7, 20.7, 0.5, 0.6, 0.5, 30},
+    {15.7, 25.7, 30.7, 0.4, 0.6, 0.7, 40},
+    {20.7, 15.7, 30.7, 0.5, 0.4, 0.7, 30},
+    {25.7, 25.7, 20.7, 0.6, 0.6, 0.5, 40},
+    {25.7, 20.7, 30.7, 0.6, 0.5, 0.7, 50},
+};
+inline constexpr int kCharacterCount = 6;
+
+inline bool isCharacter(int64_t id) { return id >= 1 && id <= kCharacterCount; }
+// The three characters a new member may start with.
+inline bool isStarter(int64_t id) { return id == 1 || id == 2 || id == 4; }
+inline bool isFace(int64_t f) { return f >= 1 && f <= 5; }
+
+// Total experience at which level n ends: 94n + n(n+1)(n+2).
+inline uint64_t levelEndExp(uint64_t n) { return 94 * n + n * (n + 1) * (n + 2); }
+
+// The level that `exp` gives under `limit`.
+inline uint32_t levelForExp(uint64_t exp, uint32_t limit) {
+  uint32_t level = 1;
+  while (level < limit && exp >= levelEndExp(level)) ++level;
+  return std::max<uint32_t>(1, std::min(level, std::max<uint32_t>(limit, 1)));
+}
+
+inline constexpr int kSnackLimit = 30;
+inline constexpr int kItemLimit = 10;
+inline bool isSnack(int64_t id) { return id >= 1 && id <= 10; }
+inline bool isItem(int64_t id) { return id >= 1 && id <= 21; }
+inline int64_t clampCount(int64_t itemId, int64_t n) {
+  return std::clamp<int64_t>(n, 0, isSnack(itemId) ? kSnackLimit : kItemLimit);
+}
+
+// Coin bundles are paid out as coins, never stored.
+inline constexpr int64_t kCoinBundleSmall = 20, kCoinBundleLarge = 21;
+inline int64_t coinBundleValue(int64_t itemId) {
+  return itemId == kCoinBundleSmall ? 100000 : itemId == kCoinBundleLarge ? 240000 : 0;
+}
+
+inline constexpr int64_t kMaxCounter = 9999999;  // coins and cookie points
+
+inline constexpr int64_t kGachaCost[3] = {5000, 10000, 70000};  // snack, item, genie
+
+inline constexpr int64_t kItemLevelUp = 18, kItemLimitUp = 19;
+
+}  // namespace service::rules
