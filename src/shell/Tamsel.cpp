@@ -168,6 +168,16 @@ constexpr HandOverPair handOverPairs[] = {
 };
 }  // namespace
 
+std::uint32_t Tamsel::homeTab(std::uint32_t beforePage) {
+    switch (beforePage) {
+        case VALLEY_PAGE: case VALLEY_RUNNING: return 1;
+        case BEANSTALK_PAGE: case BEAN_RUNNING: return 2;
+        case GAMBLE_PAGE: return 3;
+        case FRIEND_PAGE: return 4;
+        default: return 0;
+    }
+}
+
 void Tamsel::changePageListener(Event&) { changePage(next_page); }
 
 void Tamsel::changePage(std::uint32_t page) {

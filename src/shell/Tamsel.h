@@ -115,6 +115,10 @@ public:
     static constexpr std::uint32_t VOCAFINALSTUDY_FILECHECK = 42;
     static constexpr std::uint32_t VOCAFINAL_RUNNING = 43;
 
+    // The home page's tab after the page `beforePage`: valley 1, beanstalk 2, gacha 3,
+    // friends 4, word study (and everything else) 0.
+    static std::uint32_t homeTab(std::uint32_t beforePage);
+
     static bool isRunPage(std::uint32_t id) { return id == 1 || id == 2 || id == 3 || id == 43; }
     static bool isCheckPage(std::uint32_t id) { return id == 38 || id == 39 || id == 40 || id == 42; }
 

@@ -1,0 +1,176 @@
+// The page machine: routing, hand-over values, before_page, deferred destruction and the
+// device rules, with stand-in pages.
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "platform/RecordingSoundBackend.h"
+
+using shelltest::ShellFixture;
+
+TEST(PageMachine, NextPageIsHandledInsideTheSendAndThePageDiesAfterwards) {
+    ShellFixture fx;
+    fx.start();
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::INIT_PAGE);
+    ASSERT_TRUE(fx.leaveTo(Tamsel::LOGIN_PAGE));
+    // The init page was ended before its send returned, but destroyed only after the press.
+    const auto& l = fx.log.lines;
+    auto at = [&](const std::string& s) { return std::find(l.begin(), l.end(), s) - l.begin(); };
+    EXPECT_LT(at("end 5"), at("build 8"));
+    EXPECT_LT(at("build 8"), at("after send 5"));
+    EXPECT_LT(at("after send 5"), at("destroy 5"));
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::LOGIN_PAGE);
+    EXPECT_EQ(Tamsel::before_page, Tamsel::INIT_PAGE);
+    EXPECT_TRUE(fx.h.exists("page_8"));
+    EXPECT_FALSE(fx.h.exists("page_5"));
+}
+
+TEST(PageMachine, HandOverOnlyForTheListedPairs) {
+    ShellFixture fx;
+    fx.start();
+    fx.doc->changePage(Tamsel::MAIN_PAGE);
+    ASSERT_TRUE(fx.leaveTo(Tamsel::GAMBLE_PAGE));
+    EXPECT_TRUE(fx.log.has("build 19 with 190/from11"));
+    ASSERT_TRUE(fx.leaveTo(Tamsel::FRIEND_PAGE));
+    EXPECT_TRUE(fx.log.has("build 20"));  // gacha -> friend hub: no pair, no values
+    ASSERT_TRUE(fx.leaveTo(Tamsel::FRIEND_SEND_PAGE));
+    EXPECT_TRUE(fx.log.has("build 25 with 250/from20"));
+}
+
+TEST(PageMachine, NoticePageIsDroppedWithoutEnd) {
+    ShellFixture fx;
+    fx.start();
+    fx.doc->changePage(Tamsel::NOTICEEVENT_PAGE);
+    fx.doc->changePage(Tamsel::MAIN_PAGE);
+    fx.h.frames(1);
+    EXPECT_FALSE(fx.log.has("end 12"));
+    EXPECT_TRUE(fx.log.has("destroy 12"));
+}
+
+TEST(PageMachine, HomeTabFollowsThePageBefore) {
+    struct Case { std::uint32_t before, tab; };
+    const Case cases[] = {{15, 1}, {3, 1}, {16, 2}, {2, 2}, {19, 3}, {20, 4}, {14, 0}, {1, 0}, {43, 0}, {8, 0}, {0, 0}};
+    for (const auto& c : cases) EXPECT_EQ(Tamsel::homeTab(c.before), c.tab) << c.before;
+}
+
+TEST(PageMachine, UnknownIdEndsThePageAndBuildsNothing) {
+    ShellFixture fx;
+    fx.start();
+    fx.doc->changePage(77);
+    EXPECT_EQ(Tamsel::cur_page, 77u);
+    EXPECT_TRUE(fx.log.has("end 5"));
+    EXPECT_EQ(fx.doc->currentPage(), nullptr);
+}
+
+TEST(Document, CoinsStayBetweenZeroAndTheCap) {
+    ShellFixture fx;
+    fx.start();
+    struct Case { std::int32_t start, add, expect; };
+    const Case cases[] = {{9999998, 1, 9999999}, {9999999, 1, 9999999}, {5000, 20000000, 9999999},
+                          {5000, -70000, 0}, {9999999, 2147483647, 9999999}, {0, -2147483647 - 1, 0}, {10, 5, 15}};
+    for (const auto& c : cases) {
+        Tamsel::initCoin();
+        Tamsel::setCoin(c.start);
+        Tamsel::setCoin(c.add);
+        EXPECT_EQ(Tamsel::getCoin(), c.expect) << c.start << " + " << c.add;
+    }
+}
+
+TEST(Document, MainMusicPlaysOnceAndRestartsAfterStop) {
+    ShellFixture fx;
+    fx.start();
+    auto& snd = fx.h.sounds();
+    auto mainPlays = [&] {
+        int n = 0;
+        for (const auto& p : snd.plays()) if (p.sound == "$snd_main_bgm") ++n;
+        return n;
+    };
+    EXPECT_EQ(mainPlays(), 1);
+    EXPECT_TRUE(fx.doc->isBgmPlaying);
+    fx.doc->bgmPlay();
+    EXPECT_EQ(mainPlays(), 1);
+    fx.doc->bgmStop();
+    EXPECT_FALSE(fx.doc->isBgmPlaying);
+    fx.doc->bgmPlay();
+    EXPECT_EQ(mainPlays(), 2);
+    EXPECT_EQ(snd.plays().back().loops, 100);
+    EXPECT_DOUBLE_EQ(snd.plays().back().volume, 0.8);
+    fx.doc->bgmStop();
+    Tamsel::isBgmSnd = false;
+    fx.doc->bgmPlay();
+    EXPECT_EQ(mainPlays(), 2);
+    EXPECT_FALSE(fx.doc->isBgmPlaying);
+}
+
+TEST(Document, LoadingOverlayNeverStacks) {
+    ShellFixture fx;
+    fx.start();
+    fx.doc->showLoading();
+    fx.doc->showLoading();
+    int overlays = 0;
+    for (const auto& c : fx.doc->children()) if (c->name() == "loading_mc") ++overlays;
+    EXPECT_EQ(overlays, 1);
+    EXPECT_EQ(fx.doc->getChildAt(fx.doc->numChildren() - 1)->name(), "loading_mc");
+    fx.doc->closeLoading();
+    fx.doc->closeLoading();
+    EXPECT_FALSE(fx.h.exists("loading_mc"));
+}
+
+TEST(DeviceRules, BackgroundRuleAtTenMinutes) {
+    for (std::int64_t away : {599999, 600000}) {
+        ShellFixture fx;
+        fx.start();
+        fx.doc->changePage(Tamsel::MAIN_PAGE);
+        fx.h.deactivate();
+        EXPECT_FALSE(fx.doc->isBgmPlaying);
+        fx.h.advance(away);
+        fx.log.lines.clear();
+        fx.h.activate();
+        if (away < 600000) {
+            EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
+            EXPECT_FALSE(fx.log.has("build 5"));
+        } else {
+            EXPECT_EQ(Tamsel::cur_page, Tamsel::INIT_PAGE);
+            EXPECT_TRUE(fx.h.traced("10분이 초과되어 다시 시작합니다."));
+        }
+        EXPECT_TRUE(fx.doc->isBgmPlaying);
+    }
+}
+
+TEST(DeviceRules, ActivationWithoutADeactivationNeverStartsOver) {
+    ShellFixture fx;
+    fx.start();
+    fx.doc->changePage(Tamsel::MAIN_PAGE);
+    fx.h.advance(700000);
+    fx.h.deactivate();
+    fx.h.activate();  // away for 0 ms: stays
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
+}
+
+TEST(DeviceRules, ARunIsPausedAndResumed) {
+    ShellFixture fx;
+    fx.start();
+    fx.doc->changePage(Tamsel::VOCA_RUNNING);
+    fx.doc->bgmStop();
+    fx.h.deactivate();
+    fx.h.advance(300000);
+    fx.h.activate();
+    EXPECT_TRUE(fx.log.has("stop 1"));
+    EXPECT_TRUE(fx.log.has("resume 1"));
+    EXPECT_FALSE(fx.doc->isBgmPlaying);  // a run keeps the main music off
+    // Leaving a run plays the main music again.
+    fx.doc->changePage(Tamsel::MAIN_PAGE);
+    EXPECT_TRUE(fx.doc->isBgmPlaying);
+}
+
+TEST(BackKey, RoutesByPage) {
+    struct Case { std::uint32_t from, to; };
+    const Case cases[] = {{14, 11}, {15, 11}, {16, 11}, {19, 11}, {20, 11}, {24, 20}, {32, 8}, {37, 8}, {4, 8}, {21, 8}};
+    for (const auto& c : cases) {
+        ShellFixture fx;
+        fx.start();
+        fx.doc->changePage(Tamsel::LOGIN_PAGE);
+        fx.doc->changePage(c.from);
+        EXPECT_TRUE(fx.h.back());  // always consumed
+        EXPECT_EQ(Tamsel::cur_page, c.to) << "back from " << c.from;
+    }
+}
