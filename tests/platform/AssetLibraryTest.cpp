@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <sstream>
 
 #include "CoreFixture.h"
 #include "platform/AssetLibrary.h"
@@ -552,4 +554,49 @@ TEST(AssetLibrary, SymbolsAddedInCodeReplaceEarlierOnes) {
     EXPECT_EQ(lib.makeClip("$s")->find<MovieClip>("c")->currentFrame(), 1);
     lib.addSound({"$snd_x", "sounds/x.mp3"});
     EXPECT_EQ(lib.sound("$snd_x")->file, "sounds/x.mp3");
+}
+
+// The examples of assets/README.md are real: each one reads without a single error.
+TEST(SymbolParser, TheFormatGuideExamplesRead) {
+    std::ifstream in(AssetLibrary::defaultDirectory() + "/README.md");
+    std::stringstream ss;
+    ss << in.rdbuf();
+    const std::string doc = ss.str();
+    int examples = 0;
+    for (size_t pos = doc.find("```xml\n"); pos != std::string::npos; pos = doc.find("```xml\n", pos)) {
+        pos += 7;
+        const size_t end = doc.find("```", pos);
+        ASSERT_NE(end, std::string::npos);
+        std::string xml = doc.substr(pos, end - pos);
+        pos = end + 3;
+        ++examples;
+        if (xml.rfind("<sounds>", 0) == 0) {
+            EXPECT_TRUE(parseSoundFile(xml, "README.md").errors.empty()) << xml;
+            continue;
+        }
+        if (xml.rfind("<symbols>", 0) != 0) xml = "<symbols>" + xml + "</symbols>";
+        const SymbolFile f = parseSymbolFile(xml, "README.md");
+        EXPECT_TRUE(f.errors.empty()) << xml << joined(f.errors);
+        EXPECT_FALSE(f.symbols.empty()) << xml;
+    }
+    EXPECT_GE(examples, 4);
+}
+
+// assets/palette.md is what the art is written against; its table and the parser must agree.
+TEST(SymbolParser, ThePaletteGuideMatchesTheColourNames) {
+    std::ifstream in(AssetLibrary::defaultDirectory() + "/palette.md");
+    std::string line;
+    std::map<std::string, std::uint32_t, std::less<>> documented;
+    while (std::getline(in, line)) {
+        // | `name` | `#RRGGBB` | use |
+        std::istringstream cells(line);
+        std::string bar, name, colour;
+        if (!(cells >> bar >> name >> bar >> colour) || name.size() < 3 || name[0] != '`' || colour.size() != 9 ||
+            colour[1] != '#')
+            continue;
+        auto value = parseColour(colour.substr(1, 7));
+        ASSERT_TRUE(value) << line;
+        documented[name.substr(1, name.size() - 2)] = *value;
+    }
+    EXPECT_EQ(documented, paletteColours());
 }
