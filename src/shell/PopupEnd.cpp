@@ -6,6 +6,7 @@
 #include "account/Genie.h"
 #include "account/Genie_info.h"
 #include "platform/Runtime.h"
+#include "platform/TextField.h"
 
 using platform::Event;
 using platform::events::CLICK;
