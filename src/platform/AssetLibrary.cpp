@@ -138,8 +138,6 @@ void AssetLibrary::addParsed(ParsedSymbol&& parsed) {
         }
     }
     auto def = std::make_shared<const SymbolDef>(std::move(parsed.def));
-    for (std::size_t i = 0; i < parsed.startFrames.size() && i < def->children.size(); ++i)
-        if (parsed.startFrames[i] > 0) startFrames_[&def->children[i]] = parsed.startFrames[i];
     lines_[def->name] = parsed.line;
     symbols_.emplace(def->name, std::move(def));
 }
@@ -162,8 +160,8 @@ void AssetLibrary::checkReferences() {
                 found.push_back(where(*def) + childName(p) + " uses unknown symbol " + p.symbol);
                 continue;
             }
-            if (auto sf = startFrames_.find(&p); sf != startFrames_.end() && sf->second > target->second->frames) {
-                found.push_back(where(*def) + childName(p) + " starts at frame " + std::to_string(sf->second) +
+            if (p.startFrame > target->second->frames) {
+                found.push_back(where(*def) + childName(p) + " starts at frame " + std::to_string(p.startFrame) +
                                 " but " + p.symbol + " has " + std::to_string(target->second->frames));
             }
         }
@@ -215,7 +213,6 @@ std::vector<std::string> AssetLibrary::symbolNames() const {
 
 void AssetLibrary::addSymbol(SymbolDef def) {
     if (auto it = symbols_.find(def.name); it != symbols_.end()) {
-        for (const auto& p : it->second->children) startFrames_.erase(&p);
         lines_.erase(def.name);
         symbols_.erase(it);
     }
@@ -330,7 +327,7 @@ DisplayObjectPtr AssetLibrary::instantiate(const Placement& p) {
     switch (p.kind) {
         case Placement::Kind::Clip: {
             auto clip = makeClip(p.symbol);
-            if (auto sf = startFrames_.find(&p); sf != startFrames_.end()) clip->gotoAndStop(sf->second);
+            if (p.startFrame > 0) clip->gotoAndStop(p.startFrame);
             if (p.mouseChildren) clip->setMouseChildren(*p.mouseChildren);
             obj = clip;
             break;

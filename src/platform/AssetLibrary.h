@@ -68,7 +68,6 @@ private:
     std::vector<std::string> loadErrors_;
     // Clips placed at a given frame ("frame" attribute), keyed by their placement in a symbol
     // of this library.
-    std::unordered_map<const Placement*, int> startFrames_;
     std::map<std::string, int, std::less<>> lines_;  // where each loaded symbol starts
     std::map<std::string, std::shared_ptr<const SymbolDef>, std::less<>> placeholders_;
     std::map<std::string, std::shared_ptr<BitmapData>, std::less<>> images_;

@@ -57,6 +57,8 @@ struct Placement {
     TextFieldDef text;
     bool mouseEnabled = true;
     std::optional<bool> mouseChildren;
+    // Clip: the frame it is stopped at when made (0: it starts as its symbol says).
+    int startFrame = 0;
 };
 
 struct SymbolDef {

@@ -661,7 +661,10 @@ std::optional<ParsedSymbol> parseSymbol(Ctx& ctx, pugi::xml_node n) {
             if (auto f = sa.integer("frame", 1, kMaxFrames)) addStop(*f, c);
             continue;
         }
-        if (cn == "clip") p = reader.clip(c, startFrame);
+        if (cn == "clip") {
+            p = reader.clip(c, startFrame);
+            if (p) p->startFrame = startFrame;
+        }
         else if (cn == "shape") p = reader.shape(c);
         else if (cn == "text") p = reader.text(c);
         else if (cn == "bitmap") p = reader.bitmap(c);
@@ -672,7 +675,6 @@ std::optional<ParsedSymbol> parseSymbol(Ctx& ctx, pugi::xml_node n) {
         }
         if (!p) continue;
         def.children.push_back(std::move(*p));
-        out.startFrames.push_back(startFrame);
     }
     def.stopFrames.assign(stops.begin(), stops.end());
 

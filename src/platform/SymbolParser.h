@@ -19,9 +19,6 @@ namespace platform {
 
 struct ParsedSymbol {
     SymbolDef def;
-    // Per child (same index as def.children): the frame a placed clip is stopped at when it is
-    // made (0: it starts as its symbol says).
-    std::vector<int> startFrames;
     int line = 0;  // where the <symbol> element starts
 };
 

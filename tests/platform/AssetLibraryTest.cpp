@@ -130,9 +130,8 @@ TEST(SymbolParser, ReadsTimelineLabelsStopsSpansAndKeyframes) {
     EXPECT_EQ(ani.keys[2].scaleY, 2);
 
     // A clip placed at a frame; other children start as their symbol says.
-    const auto idx = [&](const char* n) { return static_cast<size_t>(child(d, n) - d.children.data()); };
-    EXPECT_EQ(ps->startFrames.at(idx("pressed")), 2);
-    EXPECT_EQ(ps->startFrames.at(idx("ani")), 0);
+    EXPECT_EQ(child(d, "pressed")->startFrame, 2);
+    EXPECT_EQ(child(d, "ani")->startFrame, 0);
 
     const Placement& img = *child(d, "img");
     EXPECT_EQ(img.kind, Placement::Kind::Bitmap);
@@ -549,7 +548,8 @@ TEST(AssetLibrary, SymbolsAddedInCodeReplaceEarlierOnes) {
                     "a.xml");
     EXPECT_EQ(lib.makeClip("$s")->find<MovieClip>("c")->currentFrame(), 2);
     SymbolDef d = *lib.symbol("$s");
-    lib.addSymbol(d);  // the copy is a new symbol: its children start as their symbol says
+    d.children[0].startFrame = 0;
+    lib.addSymbol(d);  // the new definition replaces the old one
     EXPECT_EQ(lib.symbol("$s")->frames, 2);
     EXPECT_EQ(lib.makeClip("$s")->find<MovieClip>("c")->currentFrame(), 1);
     lib.addSound({"$snd_x", "sounds/x.mp3"});
