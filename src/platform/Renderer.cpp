@@ -64,23 +64,73 @@ void roundRectPath(double x, double y, double w, double h, double r, int segs, s
     }
 }
 
+// Starts at the top, so that a zigzag fill cuts it into horizontal bands.
 void ellipsePath(double cx, double cy, double rx, double ry, int segs, std::vector<Point>& out) {
     out.clear();
     for (int i = 0; i < segs; ++i) {
-        const double a = 2 * M_PI * i / segs;
+        const double a = -M_PI / 2 + 2 * M_PI * i / segs;
         out.push_back({cx + rx * std::cos(a), cy + ry * std::sin(a)});
     }
 }
 
-// A convex outline as a fan around its first point.
+// A convex outline cut zigzag from both ends of the path into bands. Unlike a fan, whose
+// long thin triangles make a rasteriser walk large empty boxes, each band covers little more
+// than its own box. A 4-point outline becomes the two triangles (0 1 2) (0 2 3), which the
+// software renderer fills as a rectangle when it is upright.
 void fillConvex(const std::vector<Point>& path, SDL_Color c, Mesh& m) {
-    if (path.size() < 3) return;
+    const int n = static_cast<int>(path.size());
+    if (n < 3) return;
     const int base = static_cast<int>(m.vertices.size());
     for (const auto& p : path) addVertex(m, p.x, p.y, c);
-    for (int i = 1; i + 1 < static_cast<int>(path.size()); ++i) {
-        m.indices.push_back(base);
-        m.indices.push_back(base + i);
-        m.indices.push_back(base + i + 1);
+    if (n == 4) {
+        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+        return;
+    }
+    int lo = 0, hi = n - 1;
+    bool fromLow = true;
+    while (hi - lo >= 2) {
+        if (fromLow) {
+            m.indices.insert(m.indices.end(), {base + lo, base + lo + 1, base + hi});
+            ++lo;
+        } else {
+            m.indices.insert(m.indices.end(), {base + lo, base + hi - 1, base + hi});
+            --hi;
+        }
+        fromLow = !fromLow;
+    }
+}
+
+void fillRect(double x, double y, double w, double h, SDL_Color c, Mesh& m) {
+    if (w <= 0 || h <= 0) return;
+    const int base = static_cast<int>(m.vertices.size());
+    addVertex(m, x, y, c);
+    addVertex(m, x + w, y, c);
+    addVertex(m, x + w, y + h, c);
+    addVertex(m, x, y + h, c);
+    m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+}
+
+// A filled rounded rectangle: upright rectangles for the body (cheap to fill) and a small fan
+// for each corner.
+void fillRoundRect(double x, double y, double w, double h, double r, int segs, SDL_Color c, Mesh& m) {
+    r = std::max(0.0, std::min({r, w / 2, h / 2}));
+    if (r <= 0) {
+        fillRect(x, y, w, h, c, m);
+        return;
+    }
+    fillRect(x + r, y, w - 2 * r, h, c, m);
+    fillRect(x, y + r, r, h - 2 * r, c, m);
+    fillRect(x + w - r, y + r, r, h - 2 * r, c, m);
+    const Point centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
+    for (int k = 0; k < 4; ++k) {
+        const int base = static_cast<int>(m.vertices.size());
+        addVertex(m, centres[k].x, centres[k].y, c);
+        const double a0 = M_PI + k * M_PI / 2;
+        for (int i = 0; i <= segs; ++i) {
+            const double a = a0 + (M_PI / 2) * i / segs;
+            addVertex(m, centres[k].x + r * std::cos(a), centres[k].y + r * std::sin(a), c);
+        }
+        for (int i = 0; i < segs; ++i) m.indices.insert(m.indices.end(), {base, base + 1 + i, base + 2 + i});
     }
 }
 
@@ -180,10 +230,7 @@ void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m,
         case K::RoundRect: {
             if (p.w < 0 || p.h < 0) return;
             const int segs = std::max(1, arcSegments(p.radius + hw, pixelScale, M_PI / 2));
-            if (p.filled) {
-                roundRectPath(p.x, p.y, p.w, p.h, p.radius, segs, a);
-                fillConvex(a, fill, m);
-            }
+            if (p.filled) fillRoundRect(p.x, p.y, p.w, p.h, p.radius, segs, fill, m);
             if (line) {
                 roundRectPath(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, p.radius + hw, segs, a);
                 if (p.w > 2 * hw && p.h > 2 * hw) {
@@ -191,7 +238,7 @@ void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m,
                                   segs, b);
                     fillRing(a, b, stroke, m);
                 } else {
-                    fillConvex(a, stroke, m);
+                    fillRoundRect(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, p.radius + hw, segs, stroke, m);
                 }
             }
             return;
@@ -326,6 +373,8 @@ void tessellate(const Graphics& g, double pixelScale, Mesh& out) {
     std::vector<Point> a, b;
     std::vector<int> tri;
     for (const auto& p : g.primitives()) tessellatePrimitive(p, pixelScale, out, a, b, tri);
+    for (const auto& v : out.vertices)
+        if (v.color.a != 255) out.opaque = false;
 }
 
 // --- renderer -----------------------------------------------------------------------------
@@ -394,6 +443,7 @@ void Renderer::render(Stage& stage, const Viewport& viewport) {
     view_ = viewport.matrix();
 
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
+    blending_ = false;
     SDL_RenderSetClipRect(sdl_, nullptr);
     const SDL_Color bar = color(barColor_, 1);
     SDL_SetRenderDrawColor(sdl_, bar.r, bar.g, bar.b, 255);
@@ -408,13 +458,20 @@ void Renderer::render(Stage& stage, const Viewport& viewport) {
         SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
         const SDL_Rect r{px.x, px.y, px.w, px.h};
         SDL_RenderFillRect(sdl_, &r);
-        SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_BLEND);
         stage_ = &stage;
         drawObject(stage, view_, 1.0, stageClip_);
         stage_ = nullptr;
     }
     SDL_RenderSetClipRect(sdl_, nullptr);
     if (frame_ % kSweepEvery == 0) sweep();
+}
+
+// Opaque fills are written without blending: the software renderer's plain fill is much
+// faster than its blended one.
+void Renderer::setBlend(bool on) {
+    if (on == blending_) return;
+    blending_ = on;
+    SDL_SetRenderDrawBlendMode(sdl_, on ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
 }
 
 void Renderer::setClip(const ClipRect& c) {
@@ -475,6 +532,7 @@ void Renderer::drawObject(DisplayObject& obj, const Matrix& parent, double paren
 void Renderer::drawMesh(const Mesh& mesh, const Matrix& m, double alpha, SDL_Texture* texture) {
     const size_t n = mesh.vertices.size();
     if (n == 0 || mesh.indices.empty()) return;
+    if (!texture) setBlend(!(mesh.opaque && alpha >= 1.0));
     scratch_.resize(n);
     const float fa = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
     for (size_t i = 0; i < n; ++i) {
@@ -570,6 +628,7 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
             for (const auto& run : line.runs) {
                 if (run.text.empty()) continue;
                 TextRun tr;
+                tr.ascent = static_cast<float>(fonts.ascent(run.format));
                 if (SDL_Surface* s = fonts.renderRun(run.text, run.format, scale)) {
                     tr.texture = SDL_CreateTextureFromSurface(sdl_, s);
                     tr.w = static_cast<float>(s->w / scale);
@@ -589,14 +648,13 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
 
     // Positions come from the current layout (a resized box moves aligned lines without a
     // new version of the text).
-    FontEngine& fonts = FontEngine::instance();
     size_t k = 0;
     for (const auto& line : lines) {
         for (const auto& run : line.runs) {
             if (run.text.empty()) continue;
             const TextRun& tr = e.runs[k++];
             if (!tr.texture) continue;
-            const double top = line.y + line.ascent - fonts.ascent(run.format);
+            const double top = line.y + line.ascent - tr.ascent;
             drawQuad(tr.texture, m, static_cast<float>(line.x + run.x), static_cast<float>(top), tr.w, tr.h, 0, 0, 1,
                      1, alpha);
         }
@@ -606,7 +664,7 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
     if (tf.isInput()) {
         Stage* st = tf.stage();
         if (st && st->focus().get() == &tf) {
-            double cx = 2, cy = 2, ch = fonts.lineHeight(tf.defaultTextFormat());
+            double cx = 2, cy = 2, ch = tf.defaultTextFormat().size;
             if (!lines.empty()) {
                 const auto& last = lines.back();
                 cx = last.x + last.width;

@@ -42,7 +42,8 @@ class BitmapData;
 struct Mesh {
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
-    void clear() { vertices.clear(); indices.clear(); }
+    bool opaque = true;  // every vertex has alpha 255: no blending needed at full alpha
+    void clear() { vertices.clear(); indices.clear(); opaque = true; }
 };
 
 // Tessellates every primitive of `g` (fill, then its line) in drawing order. `pixelScale` is
@@ -98,7 +99,8 @@ private:
     };
     struct TextRun {
         SDL_Texture* texture = nullptr;
-        float x = 0, y = 0, w = 0, h = 0;  // quad in the field's coordinates
+        float w = 0, h = 0;  // quad size in the field's coordinates
+        float ascent = 0;    // baseline below the quad's top
     };
     struct TextEntry {
         std::weak_ptr<const void> owner;
@@ -131,7 +133,10 @@ private:
     static void destroyRuns(TextEntry& e);
     static void destroyTiles(ImageEntry& e);
 
+    void setBlend(bool on);
+
     SDL_Renderer* sdl_;
+    bool blending_ = false;
     std::uint32_t stageColor_ = 0xFFFFFF;
     std::uint32_t barColor_ = 0x000000;
     std::uint64_t frame_ = 0;

@@ -182,6 +182,8 @@ TEST_F(RendererTest, MaskClipsToItsBoundingBox) {
     outer->setMask(outerMask);
     outer->getChildAt(0)->setMask(innerMask);
     stage->addChild(outer);
+    // Drawn after the masked ones: no clip left over.
+    stage->addChild(rect(0, 150, 50, 50, kRed));
 
     draw();
     EXPECT_TRUE(near(px(50, 50), kBlue));
@@ -195,6 +197,7 @@ TEST_F(RendererTest, MaskClipsToItsBoundingBox) {
     EXPECT_TRUE(near(px(120, 120), kWhite)) << "outside the inner mask";
     EXPECT_TRUE(near(px(180, 180), kWhite)) << "outside the outer mask";
     EXPECT_EQ(countNot(kWhite, 100, 100, 200, 200, 2), 30 * 30);
+    EXPECT_TRUE(near(px(25, 175), kRed));
 }
 
 TEST_F(RendererTest, ConcavePolygonLeavesItsNotchEmpty) {
@@ -341,7 +344,7 @@ TEST_F(RendererTest, CachesFollowChangesAndAreReusedOtherwise) {
     draw();
     EXPECT_TRUE(near(px(30, 30), kBlue));
 
-    // An object replaced by a new one at (possibly) the same address is drawn as the new one.
+    // A removed object's cached drawing is not used for the one that replaces it.
     stage->removeChild(s);
     s.reset();
     stage->addChild(rect(10, 10, 50, 50, kGreen));
