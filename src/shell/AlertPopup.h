@@ -53,15 +53,13 @@ public:
     const std::shared_ptr<platform::MovieClip>& alertPopup_mc() const { return alertPopup_mc_; }
 
 private:
-    void drawAlertPopup();
+    void drawAlertPopup(platform::DisplayObjectContainer& parent);
     void arm(const char* button, void (AlertPopup::*handler)(platform::Event&));
     void disarm(const char* button, void (AlertPopup::*handler)(platform::Event&));
     void btnCloseHandler(platform::Event& e);
     void btnOkHandler(platform::Event& e);
     void btnYesHandler(platform::Event& e);
     void btnNoHandler(platform::Event& e);
-    void onPress(platform::Event& e);
-    void onPointerOut(platform::Event& e);
     void send(const char* type);
 
     std::weak_ptr<platform::DisplayObjectContainer> parent_mc_;

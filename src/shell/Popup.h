@@ -61,8 +61,6 @@ private:
     void showImage();
     void placeImage(std::shared_ptr<platform::Bitmap> bmp);
     void buttonClick(platform::Event& e);
-    void buttonPress(platform::Event& e);
-    void buttonOut(platform::Event& e);
     void dropFileManage();
 
     PopupManage* popupManage_;

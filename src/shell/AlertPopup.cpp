@@ -1,0 +1,186 @@
+#include "AlertPopup.h"
+
+#include <cmath>
+
+#include "AlertPopupEvent.h"
+#include "ButtonFace.h"
+#include "Tamsel.h"
+#include "platform/AssetLibrary.h"
+#include "platform/Runtime.h"
+#include "platform/TextField.h"
+
+using platform::Event;
+using platform::MovieClip;
+namespace ev = platform::events;
+
+namespace {
+// The open boxes, in the order they were made; the list owns them.
+std::vector<std::shared_ptr<AlertPopup>>& openBoxes() {
+    static std::vector<std::shared_ptr<AlertPopup>> list;
+    return list;
+}
+
+const char* boxSymbol(std::uint32_t kind) {
+    switch (kind) {
+    case 2: return "$m_alert_type2";
+    case 3: return "$m_alert_type3";
+    default: return "$m_alert_type1";
+    }
+}
+}  // namespace
+
+const std::vector<std::shared_ptr<AlertPopup>>& AlertPopup::alertPopup_ar() { return openBoxes(); }
+
+void AlertPopup::resetClassState() {
+    for (auto& b : openBoxes()) b->open_ = false;
+    openBoxes().clear();
+}
+
+std::shared_ptr<AlertPopup> AlertPopup::makeText(platform::DisplayObjectContainer& parent, const std::string& text,
+                                                 std::uint32_t kind) {
+    auto& list = openBoxes();
+    auto box = std::make_shared<AlertPopup>(parent, text, kind);
+    box->alertPopup_seq = static_cast<std::uint32_t>(list.size());
+    list.push_back(box);
+    box->drawAlertPopup(parent);
+    return box;
+}
+
+AlertPopup::AlertPopup(platform::DisplayObjectContainer& parent, std::string text, std::uint32_t kind)
+    : str_(std::move(text)), kind_(kind) {
+    if (auto self = parent.weak_from_this().lock())
+        parent_mc_ = std::static_pointer_cast<platform::DisplayObjectContainer>(self);
+    else
+        platform::trace("AlertPopup: the parent is not owned by a shared pointer; the box cannot be taken off it");
+}
+
+AlertPopup::~AlertPopup() {
+    // Listeners on the buttons hold this object's address; the buttons may outlive it in a
+    // parent that is still around.
+    if (alertPopup_mc_) {
+        for (const char* b : {"btn_close", "btn_ok", "btn_yes", "btn_no"})
+            if (auto mc = std::dynamic_pointer_cast<MovieClip>(alertPopup_mc_->getChildByName(b)))
+                mc->removeAllEventListeners();
+    }
+}
+
+void AlertPopup::drawAlertPopup(platform::DisplayObjectContainer& parent) {
+    auto& assets = platform::Runtime::current().assets();
+    open_ = true;
+
+    // 2. The dim background at the parent's origin, above everything on it.
+    popupBg_mc_ = assets.makeClip("popupBg_m");
+    popupBg_mc_->setName("popupBg_mc");
+    popupBg_mc_->setX(0);
+    popupBg_mc_->setY(0);
+    parent.addChild(popupBg_mc_);
+
+    // 3. The box of the kind, armed, above the background.
+    alertPopup_mc_ = assets.makeClip(boxSymbol(kind_));
+    alertPopup_mc_->setName("alertPopup_mc");
+    switch (kind_) {
+    case 2: arm("btn_ok", &AlertPopup::btnOkHandler); break;
+    case 3:
+        arm("btn_yes", &AlertPopup::btnYesHandler);
+        arm("btn_no", &AlertPopup::btnNoHandler);
+        break;
+    default: arm("btn_close", &AlertPopup::btnCloseHandler); break;
+    }
+    parent.addChild(alertPopup_mc_);
+
+    // 4. The text: centred on the band of the field as drawn, growing or shrinking downward,
+    //    then moved by half the change so that the middle stays where it was.
+    if (auto txt = alertPopup_mc_->find<platform::TextField>("txt")) {
+        const double h0 = std::trunc(txt->height());
+        txt->setWordWrap(true);
+        txt->setAutoSize(platform::TextField::AutoSize::Left);
+        txt->setText(str_);
+        txt->setY(txt->y() + (h0 - txt->height()) / 2);
+    }
+
+    // 5. The box in the middle of the stage, measured with its text.
+    alertPopup_mc_->setX((double(Tamsel::STAGEWIDTH) - alertPopup_mc_->width()) / 2);
+    alertPopup_mc_->setY((double(Tamsel::STAGEHEIGHT) - alertPopup_mc_->height()) / 2);
+}
+
+void AlertPopup::arm(const char* button, void (AlertPopup::*handler)(Event&)) {
+    auto mc = std::dynamic_pointer_cast<MovieClip>(alertPopup_mc_->getChildByName(button));
+    if (!mc) {
+        platform::trace(std::string("AlertPopup: the box has no ") + button);
+        return;
+    }
+    ButtonFace::arm(*mc);
+    mc->addEventListener(ev::CLICK, this, handler);
+}
+
+void AlertPopup::disarm(const char* button, void (AlertPopup::*handler)(Event&)) {
+    if (!alertPopup_mc_) return;
+    auto mc = std::dynamic_pointer_cast<MovieClip>(alertPopup_mc_->getChildByName(button));
+    if (!mc) return;
+    mc->removeEventListener(ev::CLICK, this, handler);
+    ButtonFace::disarm(*mc);
+}
+
+void AlertPopup::moveX(std::int32_t dx) {
+    if (popupBg_mc_) popupBg_mc_->setX(popupBg_mc_->x() + dx);
+    if (alertPopup_mc_) alertPopup_mc_->setX(alertPopup_mc_->x() + dx);
+}
+
+void AlertPopup::moveY(std::int32_t dy) {
+    if (popupBg_mc_) popupBg_mc_->setY(popupBg_mc_->y() + dy);
+    if (alertPopup_mc_) alertPopup_mc_->setY(alertPopup_mc_->y() + dy);
+}
+
+void AlertPopup::end() {
+    if (!open_) return;
+    open_ = false;
+    // Whoever called end() may drop the box at once; it must outlive the press that ended it.
+    platform::Runtime::current().release(shared_from_this());
+
+    // 1. Off the parent, only if the parent still exists and still holds the clips.
+    if (auto parent = parent_mc_.lock()) {
+        if (alertPopup_mc_ && alertPopup_mc_->parent() == parent.get()) parent->removeChild(alertPopup_mc_.get());
+        if (popupBg_mc_ && popupBg_mc_->parent() == parent.get()) parent->removeChild(popupBg_mc_.get());
+    }
+    parent_mc_.reset();
+
+    // 2. Out of the list; the boxes after it move down by one.
+    auto& list = openBoxes();
+    for (std::size_t i = 0; i < list.size(); ++i) {
+        if (list[i].get() != this) continue;
+        list.erase(list.begin() + static_cast<std::ptrdiff_t>(i));
+        break;
+    }
+    for (std::size_t i = 0; i < list.size(); ++i) list[i]->alertPopup_seq = static_cast<std::uint32_t>(i);
+}
+
+void AlertPopup::send(const char* type) {
+    // A listener may end and drop the box while it is being told.
+    auto keep = shared_from_this();
+    AlertPopupEvent e(type);
+    dispatchEvent(e);
+}
+
+void AlertPopup::btnCloseHandler(Event&) {
+    Tamsel::playTapSnd();
+    disarm("btn_close", &AlertPopup::btnCloseHandler);
+    end();
+}
+
+void AlertPopup::btnOkHandler(Event&) {
+    Tamsel::playTapSnd();
+    disarm("btn_ok", &AlertPopup::btnOkHandler);
+    send(AlertPopupEvent::BTN_OK);
+}
+
+void AlertPopup::btnYesHandler(Event&) {
+    Tamsel::playTapSnd();
+    disarm("btn_yes", &AlertPopup::btnYesHandler);
+    send(AlertPopupEvent::BTN_YES);
+}
+
+void AlertPopup::btnNoHandler(Event&) {
+    Tamsel::playTapSnd();
+    disarm("btn_no", &AlertPopup::btnNoHandler);
+    send(AlertPopupEvent::BTN_NO);
+}
