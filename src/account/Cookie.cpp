@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-Cookie::Cookie(Tamsel& document) : document_(&document) {}
+// The document's counter starts at 0 (a new document is a new app, or a test).
+Cookie::Cookie(Tamsel& document) : document_(&document) { cookie_ = 0; }
 Cookie::Cookie() = default;
 
 void Cookie::init() { cookie_ = 0; }

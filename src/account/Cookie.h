@@ -8,8 +8,10 @@ class Cookie {
 public:
     static constexpr std::int64_t MAX_COOKIE = 9999999;
 
+    // The document's counter; it starts at 0.
     explicit Cookie(Tamsel& document);
-    Cookie();  // without a document (the counter itself is class-level)
+    // Another handle on the same class-level counter, without a document.
+    Cookie();
 
     void init();
     // Adds `plus` through the clamp. `kind` changes nothing. `isServerSave` is accepted for
