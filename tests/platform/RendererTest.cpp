@@ -240,6 +240,38 @@ TEST_F(RendererTest, LinesAndCurvesDrawWhereTheyShould) {
     EXPECT_TRUE(near(px(112, 150), kRed));
 }
 
+TEST_F(RendererTest, TranslucentFillsHaveNoSeams) {
+    // Pieces of one fill must neither overlap (darker lines) nor leave gaps (light lines).
+    auto s = make<Shape>();
+    auto& g = s->graphics();
+    g.beginFill(kBlue, 0.5);
+    g.drawRoundRect(10, 10, 180, 80, 50);
+    g.drawEllipse(10, 100, 120, 90);
+    g.drawPolygon({{140, 100}, {190, 120}, {180, 190}, {150, 170}, {160, 140}});
+    stage->addChild(s);
+    draw();
+    const std::uint32_t half = 0x7F7FFF;
+    auto odd = [&](int x0, int y0, int x1, int y1, auto inside) {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (inside(x + 0.5, y + 0.5) && !near(px(x, y), half, 2)) ++n;
+        return n;
+    };
+    // Only pixels well inside count: edges are where curves are cut into chords.
+    EXPECT_EQ(odd(10, 10, 190, 90, [](double x, double y) {
+                  const double cx = std::clamp(x, 36.0, 164.0), cy = std::clamp(y, 36.0, 64.0);
+                  return x > 11 && x < 189 && y > 11 && y < 89 && std::hypot(x - cx, y - cy) < 24;
+              }),
+              0);
+    EXPECT_EQ(odd(10, 100, 130, 190, [](double x, double y) {
+                  const double dx = (x - 70) / 58, dy = (y - 145) / 43;
+                  return dx * dx + dy * dy < 1;
+              }),
+              0);
+    EXPECT_TRUE(near(px(170, 150), half, 2));
+}
+
 TEST_F(RendererTest, KoreanTextDrawsInsideItsBox) {
     TextFormat f;
     f.size = 36;
