@@ -180,12 +180,14 @@ void Runtime::stepTweens() {
 }
 
 void Runtime::advanceTimelines() {
-    std::vector<std::shared_ptr<DisplayObject>> playing;
-    collectPlaying(*stage_, playing);
-    for (auto& obj : playing) {
+    // The list is kept between ticks so that a steady frame allocates nothing.
+    playing_.clear();
+    collectPlaying(*stage_, playing_);
+    for (auto& obj : playing_) {
         auto* mc = obj->asMovieClip();
         if (mc && mc->onStage()) mc->advanceFrame();
     }
+    playing_.clear();
     drainReleases();
 }
 

@@ -24,6 +24,7 @@
 namespace platform {
 
 class Stage;
+class DisplayObject;
 class Timer;
 class Tween;
 class HttpTransport;
@@ -136,6 +137,7 @@ private:
     std::vector<std::shared_ptr<void>> releases_;
     std::vector<Timer*> timers_;
     std::vector<Tween*> tweens_;
+    std::vector<std::shared_ptr<DisplayObject>> playing_;
     std::function<void(const std::string&)> traceSink_;
     Runtime* previous_ = nullptr;
 };
