@@ -2,6 +2,8 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <cmath>
 #include <cstdio>
 #include <fstream>
@@ -651,8 +653,9 @@ TEST(RendererScene, WritesAPictureOfATestScene) {
     tilted->setRotation(-20);
     stage->addChild(tilted);
 
-    ASSERT_TRUE(writeScreenshot(*stage, "renderer_scene.png"));
-    auto back = BitmapData::load("renderer_scene.png");
+    const std::string png = (std::filesystem::temp_directory_path() / "tamsel_renderer_scene.png").string();
+    ASSERT_TRUE(writeScreenshot(*stage, png));
+    auto back = BitmapData::load(png);
     ASSERT_TRUE(back);
     EXPECT_EQ(back->width(), 540);
 }
