@@ -2,6 +2,7 @@
 
 #include <signal.h>
 
+#include <chrono>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -69,6 +70,12 @@ void Service::start() {
   }
   threads_.emplace_back([this] { plain_->listen_after_bind(); });
   if (secure_) threads_.emplace_back([this] { secure_->listen_after_bind(); });
+  // A stop before the accept loops run would be lost: wait until both are up.
+  const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while ((!plain_->is_running() || (secure_ && !secure_->is_running())) &&
+         std::chrono::steady_clock::now() < until) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
 }
 
 void Service::stop() {
