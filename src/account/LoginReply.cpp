@@ -182,18 +182,14 @@ std::vector<PackVersion> LoginReply::readPacksByLevel(const XmlNode& fileVersion
     return out;
 }
 
-std::vector<LoginItem> LoginReply::readLoginItems(const XmlNode& root) {
-    std::vector<LoginItem> out;
+std::vector<std::optional<LoginItem>> LoginReply::readLoginItems(const XmlNode& root) {
+    std::vector<std::optional<LoginItem>> out;
     for (const XmlNode& item : root.children("LOGIN_ITEM")) {
-        LoginItem entry;  // an empty position: no kind, count 0
-        if (item.child("ITEMNUM").toInt() > 0) {
-            // The kind ("1" a present, "2" attendance) is kept as its text and its number.
-            entry.text = item.child("KIND").text();
-            entry.day = item.child("KIND").toInt();
-            entry.itemId = item.child("ITEMID").toInt();
-            entry.itemNum = item.child("ITEMNUM").toInt();
-        }
-        out.push_back(std::move(entry));
+        // A reward without a count keeps its position, empty.
+        if (item.child("ITEMNUM").toInt() > 0)
+            out.push_back(LoginItem{item.child("KIND").text(), item.child("ITEMID").text(), item.child("ITEMNUM").text()});
+        else
+            out.push_back(std::nullopt);
     }
     return out;
 }

@@ -6,6 +6,7 @@
 // steps before it wrote. Both pages call the same reader so that they leave the same state
 // behind; where they differ, Options says which page reads.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -78,7 +79,7 @@ public:
     static std::vector<PackVersion> readPacksByLevel(const platform::XmlNode& fileVersion);
     // LOGIN_ITEM entries at their own position when their count is above 0; the others
     // leave an empty entry (count 0, no kind).
-    static std::vector<LoginItem> readLoginItems(const platform::XmlNode& root);
+    static std::vector<std::optional<LoginItem>> readLoginItems(const platform::XmlNode& root);
     // Recommended users, only when FRIEND_RECOM_LIST holds an entry (and its study list is
     // there); otherwise Tamsel::friendRecom_ar keeps what it held.
     static void readRecommended(const platform::XmlNode& root);

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,12 +30,12 @@ class PopupEnd;
 class FileManage;
 class SideMenuBase;
 
-// A login reward entry of the login reply.
+// A login reward entry of the login reply: the texts of KIND ("1" a present, "2" an
+// attendance reward), ITEMID and ITEMNUM. A reward without a count leaves its position empty.
 struct LoginItem {
-    std::int32_t itemId = 0;
-    std::int32_t itemNum = 0;
-    std::int32_t day = 0;
-    std::string text;
+    std::string kind;
+    std::string itemId;
+    std::string itemNum;
 };
 
 // A notice popup of the login reply: an image file name and a link.
@@ -162,7 +163,7 @@ public:
     static inline std::shared_ptr<Friend_info> friend_info;
     static inline std::vector<std::shared_ptr<Friend>> friend_ar;
     static inline std::vector<std::shared_ptr<Friend>> friendRecom_ar;
-    static inline std::vector<LoginItem> loginItem_ar;
+    static inline std::vector<std::optional<LoginItem>> loginItem_ar;
     static inline std::vector<Notice> notice_ar;
     static inline std::vector<PackVersion> fileVersion_ar;
     static inline std::shared_ptr<platform::Sound> snd_tap;
