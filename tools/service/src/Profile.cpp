@@ -66,4 +66,16 @@ void addFileVersions(pugi::xml_node root, const std::vector<Pack>& packs) {
   }
 }
 
+void addWordList(pugi::xml_node root, const std::vector<const Word*>& words) {
+  auto l = list(root, "wordList");
+  for (const Word* w : words) {
+    auto e = add(l, "wordInfo", "");
+    add(e, "word", w->word);
+    add(e, "mean", w->mean);
+    add(e, "snd", w->snd);
+    add(e, "sentence", w->sentence);
+    add(e, "sentenceMean", w->sentenceMean);
+  }
+}
+
 }  // namespace service

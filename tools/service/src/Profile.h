@@ -19,4 +19,8 @@ void addNotices(pugi::xml_node root, const std::vector<Notice>& notices);
 // FILE_VERSION of FILE with LEVEL (its position), FILENAME, VERSION.
 void addFileVersions(pugi::xml_node root, const std::vector<Pack>& packs);
 
+// wordList of wordInfo with word, mean, snd, sentence, sentenceMean: the words of a unit as the
+// study and game start replies carry them.
+void addWordList(pugi::xml_node root, const std::vector<const Word*>& words);
+
 }  // namespace service
