@@ -140,6 +140,7 @@ TEST_F(AccountTest, RegistrationWithGenieAndRuleChecks) {
 }
 
 TEST_F(AccountTest, AttendanceRewardOncePerServerDay) {
+  control("clock", {{"at", "20300314120000"}});
   auto first = login("fresh", "fresh1234");
   auto reward = first->root().child("LOGIN_ITEM");
   ASSERT_TRUE(reward) << first->body;
@@ -148,8 +149,12 @@ TEST_F(AccountTest, AttendanceRewardOncePerServerDay) {
   EXPECT_EQ(itemCount(*first, 1), 10 + num(reward, "ITEMNUM"));
 
   EXPECT_FALSE(login("fresh", "fresh1234")->root().child("LOGIN_ITEM")) << "same day";
-  control("clock", {{"shift", std::to_string(24LL * 3600 * 1000)}});
-  EXPECT_TRUE(login("fresh", "fresh1234")->root().child("LOGIN_ITEM")) << "next day";
+  control("clock", {{"at", "20300314235959"}});
+  EXPECT_FALSE(login("fresh", "fresh1234")->root().child("LOGIN_ITEM")) << "same day";
+  control("clock", {{"at", "20300315000001"}});
+  auto next = login("fresh", "fresh1234");
+  EXPECT_TRUE(next->root().child("LOGIN_ITEM")) << "next day";
+  EXPECT_EQ(next->text("SERVERTIME").substr(0, 8), "20300315");
 
   // The demo member's waiting present comes first, then attendance.
   auto demo = login("demo", "demo1234");

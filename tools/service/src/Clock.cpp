@@ -50,6 +50,29 @@ std::tm localTm(int64_t ms) {
 }
 }  // namespace
 
+std::optional<int64_t> Clock::parseLocal14(const std::string& text) {
+  if (text.size() != 14) return std::nullopt;
+  for (char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+  }
+  const auto part = [&](size_t at, size_t n) { return std::stoi(text.substr(at, n)); };
+  std::tm tm{};
+  tm.tm_year = part(0, 4) - 1900;
+  tm.tm_mon = part(4, 2) - 1;
+  tm.tm_mday = part(6, 2);
+  tm.tm_hour = part(8, 2);
+  tm.tm_min = part(10, 2);
+  tm.tm_sec = part(12, 2);
+  tm.tm_isdst = -1;
+  if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 ||
+      tm.tm_min > 59 || tm.tm_sec > 60) {
+    return std::nullopt;
+  }
+  const std::time_t t = std::mktime(&tm);
+  if (t == static_cast<std::time_t>(-1)) return std::nullopt;
+  return static_cast<int64_t>(t) * 1000;
+}
+
 int64_t Clock::nowMs() const {
   using namespace std::chrono;
   return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() +

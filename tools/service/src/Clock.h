@@ -3,6 +3,7 @@
 // progress records are yymmdd numbers of this clock; day arithmetic goes through day counts.
 #include <atomic>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 namespace service {
@@ -19,6 +20,11 @@ class Clock {
  public:
   void setShiftMs(int64_t ms) { shiftMs_.store(ms); }
   int64_t shiftMs() const { return shiftMs_.load(); }
+
+  // Milliseconds since the epoch of a local yyyyMMddHHmmss text; nothing when it is no time.
+  static std::optional<int64_t> parseLocal14(const std::string& text);
+  // Shifts the clock so that it reads `epochMs` now.
+  void setNowMs(int64_t epochMs) { shiftMs_.store(epochMs - (nowMs() - shiftMs_.load())); }
 
   // Milliseconds since the epoch, shifted.
   int64_t nowMs() const;

@@ -205,6 +205,13 @@ void Service::onControl(const httplib::Request& req, httplib::Response& res) {
     faults_.clear();
   } else if (what == "clock") {
     if (auto ms = number(req, "shift")) clock_.setShiftMs(*ms);
+    if (req.has_param("at")) {
+      if (auto at = Clock::parseLocal14(req.get_param_value("at"))) {
+        clock_.setNowMs(*at);
+      } else {
+        res.status = 400;
+      }
+    }
     reply = "shift " + std::to_string(clock_.shiftMs()) + "\n";
   } else if (what == "reset") {
     std::lock_guard lock(mutex_);
