@@ -101,10 +101,11 @@ struct ShellFixture {
         return h.tap("page_" + std::to_string(Tamsel::cur_page) + ".btn_go");
     }
 
-    platform::Harness h;
-    std::shared_ptr<Tamsel> doc;
+    // The log outlives the harness: pages still write into it while the runtime goes away.
     PageLog log;
     std::map<std::uint32_t, std::weak_ptr<StubPage>> pages;
+    platform::Harness h;
+    std::shared_ptr<Tamsel> doc;
 };
 
 }  // namespace shelltest
