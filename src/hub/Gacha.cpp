@@ -1,0 +1,636 @@
+#include "Gacha.h"
+
+#include <algorithm>
+#include <limits>
+
+#include "HubUi.h"
+#include "account/Genie_info.h"
+#include "account/Item_info.h"
+#include "com/tavrin/PexorUtil.h"
+#include "com/tavrin/SendPost.h"
+#include "platform/AssetLibrary.h"
+#include "platform/Runtime.h"
+#include "platform/Timer.h"
+#include "shell/AlertPopup.h"
+#include "shell/AlertPopupEvent.h"
+#include "shell/FlingScroller.h"
+#include "shell/Popup.h"
+#include "shell/PopupGuide.h"
+#include "shell/PopupManage.h"
+#include "shell/Tamsel.h"
+#include "shell/TamselEvent.h"
+
+using platform::Event;
+namespace ev = platform::events;
+using com::tavrin::PexorUtil;
+using com::tavrin::SendPost;
+using com::tavrin::SendPostEvent;
+
+namespace {
+
+const Gacha::TabInfo kTabs[3] = {
+    {5000, 1, 2, "1200"},
+    {10000, 3, 4, "1210"},
+    {70000, 5, 6, "1210"},
+};
+
+constexpr const char* kTabButtons[3] = {"btn_snack", "btn_item", "btn_genie"};
+
+constexpr const char* kTransportError = "통신 오류 입니다. 다시 시도해 주세요.";
+constexpr const char* kFaultyReply = "통신 결과에 오류가 있습니다. 다시  시도해 주세요.";
+
+// Where the reveal effect bursts (the machine's outlet) and where the strip's cells put their
+// icon and count, in page-clip and cell coordinates.
+constexpr double EFFECT_X = 598, EFFECT_Y = 270;
+constexpr double CELL_ICON_X = 97, CELL_ICON_Y = 100;
+constexpr double CELL_COUNT_Y = 190;
+
+constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
+
+platform::DisplayObject* asObject(platform::EventDispatcher* d) { return dynamic_cast<platform::DisplayObject*>(d); }
+
+}  // namespace
+
+const Gacha::TabInfo& Gacha::tabInfo(std::uint32_t tab) { return kTabs[tab > 2 ? 0 : tab]; }
+
+Gacha::Gacha(Tamsel& t) : tamsel(t) {
+    page_mc = platform::Runtime::current().assets().makeClip("$m_gachaPage");
+    page_mc->setName("gacha_page");
+    page_mc->setX(PAGE_X);
+    page_mc->setY(PAGE_Y);
+    tamsel.main_mc->addChild(page_mc);
+    drawGnb();
+}
+
+Gacha::~Gacha() { cancelTimer(); }
+
+void Gacha::drawGnb() {
+    gNb_mc = platform::Runtime::current().assets().makeClip("gnb_subPage_m");
+    gNb_mc->setName("gNb_mc");
+    gNb_mc->gotoAndStop(5);
+    // At the top left of the stage.
+    gNb_mc->setX(-PAGE_X);
+    gNb_mc->setY(-PAGE_Y);
+    page_mc->addChild(gNb_mc);
+    if (auto b = hub::clipAt(gNb_mc, "btn_menu")) b->addEventListener(ev::CLICK, this, &Gacha::onMenu);
+    if (auto b = hub::clipAt(gNb_mc, "btn_back")) b->addEventListener(ev::CLICK, this, &Gacha::onBack);
+}
+
+void Gacha::setSubPageNum(std::uint32_t tab) { subPageNum_ = tab > 2 ? 0 : tab; }
+
+// Children that live on some frames only are made anew when the frame changes: they are
+// looked up and armed again after every change (arming twice is harmless).
+void Gacha::armControls() {
+    if (!page_mc) return;
+    for (const char* name : kTabButtons)
+        if (auto b = hub::clipAt(page_mc, name)) {
+            b->addEventListener(ev::MOUSE_DOWN, this, &Gacha::onTabPress);
+            b->addEventListener(ev::CLICK, this, &Gacha::onTabTap);
+        }
+    if (auto b = hub::clipAt(page_mc, "btn_start")) b->addEventListener(ev::CLICK, this, &Gacha::onStart);
+    for (const char* name : {"btn_guide_snack", "btn_guide_coin"})
+        if (auto b = hub::clipAt(page_mc, name)) {
+            b->addEventListener(ev::MOUSE_DOWN, this, &Gacha::onGuidePress);
+            b->addEventListener(ev::CLICK, this, &Gacha::onGuideTap);
+        }
+    for (const char* name : {"btn_leftMove", "btn_rightMove"})
+        if (auto b = hub::clipAt(page_mc, name)) {
+            b->addEventListener(ev::MOUSE_DOWN, this, &Gacha::onArrowPress);
+            b->addEventListener(ev::CLICK, this, &Gacha::onArrowTap);
+        }
+}
+
+void Gacha::updateCoinText() { hub::setText(page_mc, "coin_txt", PexorUtil::insertComma(Tamsel::getCoin())); }
+
+void Gacha::setButtons(bool on) { buttonsOn_ = on; }
+
+void Gacha::drawPage() {
+    if (!page_mc) return;
+    const TabInfo& tab = tabInfo(subPageNum_);
+    updateCoinText();
+    page_mc->gotoAndStop(tab.idleFrame);
+    armControls();
+    if (auto start = hub::clipAt(page_mc, "btn_start")) {
+        start->gotoAndPlay(1);
+        if (auto face = hub::clipAt(start, "_mc")) face->gotoAndStop(static_cast<int>(subPageNum_) + 1);
+    }
+    if (auto rare = hub::clipAt(page_mc, "rareItem_m")) {
+        if (subPageNum_ == ITEM) rare->gotoAndStop(PexorUtil::randRange(1, 2));
+        else if (subPageNum_ == GENIE) rare->gotoAndStop(PexorUtil::randRange(1, 3));
+    }
+    drawBottom();
+    setButtons(true);
+}
+
+void Gacha::drawBottom() {
+    isFull_ = false;
+    auto mask = hub::clipAt(page_mc, "mask_m");
+    if (!bottomList_mc) {
+        bottomList_mc = platform::make<platform::Sprite>();
+        bottomList_mc->setName("bottomList_mc");
+        initX_ = mask ? static_cast<std::int32_t>(mask->x()) : 0;
+        bottomList_mc->setY(mask ? mask->y() : 0);
+        page_mc->addChild(bottomList_mc);
+        if (mask) bottomList_mc->setMask(mask);
+    }
+    // A new scroller for the new content; the last sample carries over, as a drag does.
+    std::int32_t offsetX = 0, saveX = 0;
+    if (scroller_) {
+        offsetX = scroller_->offsetX;
+        saveX = scroller_->saveX;
+        scroller_->end();
+        platform::Runtime::current().release(std::move(scroller_));
+        scroller_.reset();
+    }
+    bottomList_mc->setX(initX_);
+    bottomList_mc->removeChildren();
+    bottomList_mc->graphics().clear();
+    auto& assets = platform::Runtime::current().assets();
+
+    std::size_t n = 0;
+    auto addCell = [&](std::shared_ptr<platform::MovieClip> icon, int have, int max, bool counted) {
+        const double x = static_cast<double>(n) * CELL_WIDTH;
+        if (icon) {
+            icon->setName("icon_" + std::to_string(n));
+            bottomList_mc->addChild(icon);
+            hub::centreOn(*icon, x + CELL_ICON_X, CELL_ICON_Y);
+        }
+        if (counted) {
+            auto num = assets.makeClip("$m_gacha_numTxt");
+            num->setName("num_" + std::to_string(n));
+            num->gotoAndStop(have >= max ? 2 : 1);
+            hub::setText(num, "have_num", std::to_string(have));
+            hub::setText(num, "max_num", std::to_string(max));
+            bottomList_mc->addChild(num);
+            num->setX(x + (CELL_WIDTH - num->width()) / 2);
+            num->setY(CELL_COUNT_Y);
+        }
+        ++n;
+    };
+
+    if (subPageNum_ == SNACK || subPageNum_ == ITEM) {
+        const bool snack = subPageNum_ == SNACK;
+        auto& info = *Tamsel::item_info;
+        const int limit = static_cast<int>(snack ? Item_info::snackLimit : Item_info::itemLimit);
+        hub::setText(page_mc, snack ? "snack_totalNum_txt" : "item_totalNum_txt",
+                     std::to_string(snack ? info.getTotalSnackNum() : info.getTotalItemNum()));
+        for (const auto& it : snack ? info.getSnackList() : info.getItemList()) {
+            const int have = it->itemNum();
+            addCell(Item_info::getItemMc(it->itemID), have, limit, true);
+            if (snack ? have > limit - 10 : have >= limit) isFull_ = true;
+        }
+    } else {
+        const auto& genies = Tamsel::genie_info->genie_ar;
+        hub::setText(page_mc, "genie_totalNum_txt", std::to_string(genies.size()));
+        for (const auto& g : genies) {
+            auto icon = assets.makeClip("$gn_icon");
+            icon->gotoAndStop(static_cast<int>(g->charID));
+            if (auto face = hub::clipAt(icon, "_mc")) face->gotoAndStop(static_cast<int>(g->basicFace));
+            addCell(icon, 0, 0, false);
+        }
+        isFull_ = genies.size() >= Tamsel::genie_info->genieTotalNum;
+    }
+    // A transparent rectangle under the cells: a press anywhere on the strip drags it.
+    const double height = mask ? mask->height() : 300;
+    if (n > 0) {
+        bottomList_mc->graphics().beginFill(0xFFFFFF, 0);
+        bottomList_mc->graphics().drawRect(0, 0, static_cast<double>(n) * CELL_WIDTH, height);
+        bottomList_mc->graphics().endFill();
+    }
+    const double stripWidth = bottomList_mc->width();
+    const double maskWidth = mask ? mask->width() : stripWidth;
+    moveWidth_ = stripWidth > maskWidth ? static_cast<std::int32_t>(stripWidth - maskWidth) + STRIP_MARGIN : 0;
+
+    FlingScroller::Config config;
+    config.negativeLimits = false;
+    config.fling.minSpeed = 1;
+    config.fling.divisor = 30;
+    scroller_ = std::make_shared<FlingScroller>(bottomList_mc, moveWidth_, 0, config);
+    scroller_->offsetX = offsetX;
+    scroller_->saveX = saveX;
+}
+
+void Gacha::showBox(const std::string& text, std::uint32_t kind) {
+    auto box = AlertPopup::makeText(*page_mc, text, kind);
+    // The page clip is displaced; the box and its dim go back to the stage's origin.
+    box->moveX(static_cast<std::int32_t>(-PAGE_X));
+    box->moveY(static_cast<std::int32_t>(-PAGE_Y));
+    if (alertPopup_ && alertPopup_ != box && alertPopup_->kind() != 1) alertPopup_->end();
+    alertPopup_ = box;
+}
+
+// ---- Controls ----
+
+void Gacha::onMenu(Event&) {
+    if (!buttonsOn_) return;
+    if (tamsel.sideMenu) tamsel.sideMenu->open();
+}
+
+void Gacha::onBack(Event&) {
+    if (!buttonsOn_) return;
+    Tamsel::playTapSnd();
+    setButtons(false);
+    Tamsel::next_page = Tamsel::MAIN_PAGE;
+    tamsel.dispatchEvent(TamselEvent(TamselEvent::NEXT_PAGE));
+}
+
+void Gacha::onTabPress(Event&) {
+    if (buttonsOn_) Tamsel::playChoiceSnd();
+}
+
+void Gacha::onTabTap(Event& e) {
+    if (!buttonsOn_) return;
+    auto* b = asObject(e.currentTarget());
+    if (!b) return;
+    for (std::uint32_t i = 0; i < 3; ++i) {
+        if (b->name() != kTabButtons[i]) continue;
+        if (i == subPageNum_) return;
+        subPageNum_ = i;
+        drawPage();
+        return;
+    }
+}
+
+void Gacha::onGuidePress(Event&) {
+    if (buttonsOn_) Tamsel::playTapSnd();
+}
+
+void Gacha::onGuideTap(Event& e) {
+    if (!buttonsOn_) return;
+    auto* b = asObject(e.currentTarget());
+    if (!b) return;
+    if (popupGuide_) popupGuide_->end();
+    popupGuide_ = std::make_shared<PopupGuide>(tamsel, b->name() == "btn_guide_snack" ? 3 : 1);
+}
+
+void Gacha::onArrowPress(Event&) {
+    if (buttonsOn_) Tamsel::playChoiceSnd();
+}
+
+void Gacha::onArrowTap(Event& e) {
+    if (!buttonsOn_ || moveWidth_ <= 0 || !bottomList_mc) return;
+    auto* b = asObject(e.currentTarget());
+    if (!b) return;
+    if (scroller_)
+        if (auto t = scroller_->page_tween()) t->stop();
+    double x = bottomList_mc->x();
+    if (b->name() == "btn_leftMove") x = std::min<double>(x + CELL_WIDTH, initX_);
+    else x = std::max<double>(x - CELL_WIDTH, initX_ - moveWidth_);
+    bottomList_mc->setX(x);
+}
+
+void Gacha::onStart(Event&) {
+    if (!buttonsOn_) return;
+    isEndGacha_ = false;
+    Tamsel::playChoiceSnd();
+    if (Tamsel::isLogout) {
+        showBox("로그인 후 이용해 주세요.", 1);
+        return;
+    }
+    if (Tamsel::getCoin() < tabInfo(subPageNum_).cost) {
+        showBox("코인이 부족합니다.", 1);
+        return;
+    }
+    if (isFull_) {
+        if (subPageNum_ == GENIE) {
+            showBox("더 이상 뽑을 수 있는 지니가 없어요.", 1);
+            return;
+        }
+        const std::string text =
+            subPageNum_ == SNACK
+                ? "같은 종류의 간식은 " + std::to_string(Item_info::snackLimit) + "개 까지만 저장할 수 있어요. 간식을 뽑으실 건가요?"
+                : "같은 종류의  아이템은 " + std::to_string(Item_info::itemLimit) +
+                      "개 까지만 저장할 수 있어요. 아이템을 뽑으실 건가요?";
+        showBox(text, 3);
+        alertPopup_->addEventListener(AlertPopupEvent::BTN_YES, this, &Gacha::onFullYes);
+        alertPopup_->addEventListener(AlertPopupEvent::BTN_NO, this, &Gacha::onFullNo);
+        return;
+    }
+    startGacha();
+}
+
+void Gacha::closeQuestion() {
+    if (!alertPopup_) return;
+    alertPopup_->removeEventListener(AlertPopupEvent::BTN_YES, this, &Gacha::onFullYes);
+    alertPopup_->removeEventListener(AlertPopupEvent::BTN_NO, this, &Gacha::onFullNo);
+    alertPopup_->end();
+    alertPopup_.reset();
+}
+
+void Gacha::onFullYes(Event&) {
+    closeQuestion();
+    // Asked once: the draw starts without checking again.
+    if (buttonsOn_) startGacha();
+}
+
+void Gacha::onFullNo(Event&) { closeQuestion(); }
+
+// ---- The draw ----
+
+void Gacha::startGacha() {
+    const TabInfo& tab = tabInfo(subPageNum_);
+    setButtons(false);
+    isEndGacha_ = false;
+    drawing_ = true;
+    drawTab_ = subPageNum_;
+    page_mc->gotoAndStop(tab.drawFrame);
+    armControls();
+    if (auto m = hub::clipAt(page_mc, "machine_m")) m->gotoAndPlay(1);
+    if (auto start = hub::clipAt(page_mc, "btn_start")) {
+        start->gotoAndPlay(1);
+        if (auto face = hub::clipAt(start, "_mc")) face->gotoAndStop(static_cast<int>(subPageNum_) + 1);
+    }
+    // The coins go at once (the counter stays within its range); what was really taken is
+    // what a refusal gives back.
+    const std::int32_t before = Tamsel::getCoin();
+    Tamsel::setCoin(-tab.cost);
+    drawCost_ = before - Tamsel::getCoin();
+    updateCoinText();
+    cancelTimer();
+    timeoutID_ = std::make_shared<platform::Timer>(static_cast<double>(MACHINE_MS), 1);
+    timeoutID_->addEventListener(ev::TIMER_COMPLETE, this, &Gacha::onTimer);
+    timeoutID_->start();
+    endPost();
+    sendPost_ = std::make_shared<SendPost>(SendPost::Fields{{"uIdx", std::to_string(Tamsel::uIdx)},
+                                                            {"uid", Tamsel::uid},
+                                                            {"kind", std::to_string(drawTab_)}},
+                                           Tamsel::GACHA_URL);
+    sendPost_->addEventListener(SendPostEvent::SAVE_END, this, &Gacha::onSaveEnd);
+    sendPost_->addEventListener(SendPostEvent::SAVE_ERROR, this, &Gacha::onSaveError);
+    sendPost_->sendPost();
+}
+
+void Gacha::cancelTimer() {
+    if (!timeoutID_) return;
+    timeoutID_->stop();
+    timeoutID_->removeEventListener(ev::TIMER_COMPLETE, this, &Gacha::onTimer);
+    if (platform::Runtime::exists()) platform::Runtime::current().release(std::move(timeoutID_));
+    timeoutID_.reset();
+}
+
+void Gacha::endPost() {
+    if (!sendPost_) return;
+    sendPost_->removeEventListener(SendPostEvent::SAVE_END, this, &Gacha::onSaveEnd);
+    sendPost_->removeEventListener(SendPostEvent::SAVE_ERROR, this, &Gacha::onSaveError);
+    sendPost_->end();
+    if (platform::Runtime::exists()) platform::Runtime::current().release(std::move(sendPost_));
+    sendPost_.reset();
+}
+
+void Gacha::onTimer(Event&) {
+    cancelTimer();
+    if (drawing_) completionSignal();
+}
+
+void Gacha::abandonDraw(const std::string& text) {
+    cancelTimer();
+    drawing_ = false;
+    isEndGacha_ = false;
+    // The draw did not happen (or its outcome is unknown and the server keeps the account):
+    // the device gives the coins back until the next login says otherwise.
+    if (drawCost_ > 0) Tamsel::setCoin(drawCost_);
+    drawCost_ = 0;
+    updateCoinText();
+    showBox(text, 1);
+    setButtons(true);
+}
+
+void Gacha::onSaveEnd(Event&) {
+    if (!sendPost_) return;
+    const platform::XmlNode root = sendPost_->getXML();
+    endPost();
+    if (!drawing_) return;
+    const platform::XmlNode rs = root.child("RS");
+    if (!rs.exists()) {
+        abandonDraw(kFaultyReply);
+        return;
+    }
+    if (rs.text() == "false") {
+        abandonDraw(root.child("MSG").text());
+        return;
+    }
+    bool ok = false;
+    if (drawTab_ == SNACK) ok = applySnackReply(root);
+    else if (drawTab_ == ITEM) ok = applyItemReply(root);
+    else ok = applyGenieReply(root);
+    if (!ok) {
+        abandonDraw(kFaultyReply);
+        return;
+    }
+    completionSignal();
+}
+
+void Gacha::onSaveError(Event&) {
+    endPost();
+    if (drawing_) abandonDraw(kTransportError);
+}
+
+bool Gacha::applySnackReply(const platform::XmlNode& root) {
+    const auto snacks = root.children("SNACK");
+    if (snacks.size() != 2) return false;
+    std::array<std::int32_t, 2> ids{}, nums{};
+    for (std::size_t i = 0; i < 2; ++i) {
+        const auto id = hub::strictCount(snacks[i].child("SNACKID"), 1, 10);
+        const auto num = hub::strictCount(snacks[i].child("SNACKNUM"), 0, kMaxCount);
+        if (!id || !num || Item_info::getItemKind(static_cast<std::uint32_t>(*id)) != 1) return false;
+        ids[i] = static_cast<std::int32_t>(*id);
+        nums[i] = static_cast<std::int32_t>(*num);
+    }
+    // Checked whole before anything is added.
+    snackID_ar = ids;
+    snackNum_ar = nums;
+    for (std::size_t i = 0; i < 2; ++i) Tamsel::item_info->plusItem(static_cast<std::uint32_t>(ids[i]), nums[i]);
+    return true;
+}
+
+bool Gacha::applyItemReply(const platform::XmlNode& root) {
+    const platform::XmlNode item = root.child("ITEM");
+    const auto id = hub::strictCount(item.child("ITEMID"), 11, 21);
+    const auto num = hub::strictCount(item.child("ITEMNUM"), 0, kMaxCount);
+    if (!id || !num) return false;
+    itemID_ = static_cast<std::int32_t>(*id);
+    itemNum_ = static_cast<std::int32_t>(*num);
+    if (const std::int32_t coins = Item_info::coinValue(static_cast<std::uint32_t>(itemID_)); coins > 0)
+        Tamsel::setCoin(coins);
+    else
+        Tamsel::item_info->plusItem(static_cast<std::uint32_t>(itemID_), itemNum_);
+    return true;
+}
+
+bool Gacha::applyGenieReply(const platform::XmlNode& root) {
+    const auto id = hub::strictCount(root.child("GENIEID"), Genie::MIN_CHAR_ID, Genie::MAX_CHAR_ID);
+    if (!id) return false;
+    const auto charID = static_cast<std::uint32_t>(*id);
+    auto& genies = Tamsel::genie_info->genie_ar;
+    // Every character is owned once at most: a second one is not a draw the server made.
+    for (const auto& g : genies)
+        if (g && g->charID == charID) return false;
+    genieID_ = static_cast<std::int32_t>(charID);
+    genies.push_back(std::make_shared<Genie>(0, charID, 0, 3, 1, 0, Genie_info::getGenieDefault(charID, "phy"),
+                                             Genie_info::getGenieDefault(charID, "mana"),
+                                             Genie_info::getGenieDefault(charID, "dex"),
+                                             Genie_info::getLimitLevel(charID)));
+    return true;
+}
+
+void Gacha::completionSignal() {
+    if (!isEndGacha_) {
+        isEndGacha_ = true;
+        return;
+    }
+    cancelTimer();
+    reveal();
+}
+
+void Gacha::reveal() {
+    drawing_ = false;
+    drawCost_ = 0;
+    revealing_ = true;
+    const TabInfo& tab = tabInfo(drawTab_);
+    page_mc->gotoAndStop(tab.idleFrame);
+    armControls();
+    if (auto m = hub::clipAt(page_mc, "machine_m")) m->gotoAndStop(1);
+    if (auto start = hub::clipAt(page_mc, "btn_start")) start->gotoAndStop(1);
+    if (!gacha_ef) {
+        gacha_ef = platform::Runtime::current().assets().makeClip("$m_gacha_item_ef");
+        gacha_ef->setName("gacha_ef");
+        gacha_ef->setMouseEnabled(false);
+        gacha_ef->setMouseChildren(false);
+        gacha_ef->setX(EFFECT_X);
+        gacha_ef->setY(EFFECT_Y);
+    }
+    gacha_ef->setVisible(true);
+    page_mc->addChild(gacha_ef);
+    gacha_ef->gotoAndPlay(1);
+    addEventListener(ev::ENTER_FRAME, this, &Gacha::watchEffect);
+}
+
+void Gacha::watchEffect(Event&) {
+    if (gacha_ef && gacha_ef->currentFrame() < gacha_ef->totalFrames()) return;
+    removeEventListener(ev::ENTER_FRAME, this, &Gacha::watchEffect);
+    revealing_ = false;
+    if (gacha_ef) gacha_ef->setVisible(false);
+    updateCoinText();
+    openResult();
+    drawBottom();
+}
+
+void Gacha::openResult() {
+    const TabInfo& tab = tabInfo(drawTab_);
+    popupID_ = tab.resultPopup;
+    const std::int32_t index = tamsel.popupManage->createPopup(1, popupID_, tamsel);
+    if (index >= 0) popup_ = tamsel.popupManage->getPopup(index);
+    if (popup_) popup_->drawPopup();
+    auto content = popup_ ? popup_->popup_mc : nullptr;
+    if (!content) {
+        // No result window (hidden by the flags): the page simply becomes idle again.
+        removeResultPopup();
+        Event dummy("close");
+        closeResult(dummy);
+        return;
+    }
+    auto placeIcon = [&](std::shared_ptr<platform::MovieClip> icon, const char* slot) {
+        if (!icon) return;
+        auto at = hub::clipAt(content, slot);
+        if (!at) return;
+        icon->setMouseEnabled(false);
+        icon->setMouseChildren(false);
+        at->addChild(icon);
+        hub::centreOn(*icon, 0, 0);
+        popupIcons_.push_back(icon);
+    };
+    if (drawTab_ == SNACK) {
+        hub::setText(content, "txt_1",
+                     std::string(Item_info::getItemName(static_cast<std::uint32_t>(snackID_ar[0]))) + " " +
+                         std::to_string(snackNum_ar[0]) + "개");
+        hub::setText(content, "txt_2",
+                     std::string(Item_info::getItemName(static_cast<std::uint32_t>(snackID_ar[1]))) + " " +
+                         std::to_string(snackNum_ar[1]) + "개");
+        placeIcon(Item_info::getItemMc(static_cast<std::uint32_t>(snackID_ar[0])), "icon_1");
+        placeIcon(Item_info::getItemMc(static_cast<std::uint32_t>(snackID_ar[1])), "icon_2");
+        if (snackNum_ar[0] > 7) playJackpot();
+    } else if (drawTab_ == ITEM) {
+        const bool rare = itemID_ == 18 || itemID_ == 19;
+        placeIcon(Item_info::getItemMc(static_cast<std::uint32_t>(itemID_)), "icon_m");
+        hub::setText(content, "title_txt", rare ? "희귀 아이템을 뽑았어요." : "아래의 아이템을 뽑았어요.");
+        if (auto b = hub::clipAt(content, "box_title")) b->gotoAndStop(rare ? 1 : 2);
+        hub::setText(content, "name_txt", Item_info::getItemName(static_cast<std::uint32_t>(itemID_)));
+        if (rare) playJackpot();
+    } else {
+        auto icon = platform::Runtime::current().assets().makeClip("$gn_icon");
+        icon->gotoAndStop(genieID_);
+        if (auto face = hub::clipAt(icon, "_mc")) face->gotoAndStop(1);
+        placeIcon(icon, "icon_m");
+        if (auto b = hub::clipAt(content, "box_title")) b->gotoAndStop(3);
+        const bool rare = genieID_ == 3 || genieID_ == 5 || genieID_ == 6;
+        hub::setText(content, "title_txt", rare ? "희귀 지니를 뽑았어요." : "아래의 지니를 뽑았어요.");
+        hub::setText(content, "name_txt", Genie_info::getGenieName(static_cast<std::uint32_t>(genieID_)));
+        if (rare) playJackpot();
+    }
+    if (auto close = hub::clipAt(content, "btn_close")) close->addEventListener(ev::CLICK, this, &Gacha::closeResult);
+}
+
+void Gacha::playJackpot() {
+    if (!popup_ || !popup_->popup_mc) return;
+    auto content = popup_->popup_mc;
+    jackpot_mc = platform::Runtime::current().assets().makeClip("$m_jackpot");
+    jackpot_mc->setName("jackpot_mc");
+    jackpot_mc->setMouseEnabled(false);
+    jackpot_mc->setMouseChildren(false);
+    content->addChild(jackpot_mc);
+    jackpot_mc->setX(content->width() / 2);
+    jackpot_mc->setY(content->height() / 2);
+    jackpot_mc->gotoAndPlay(1);
+}
+
+void Gacha::removeResultPopup() {
+    for (auto& icon : popupIcons_) hub::detach(icon);
+    popupIcons_.clear();
+    hub::detach(jackpot_mc);
+    jackpot_mc.reset();
+    if (popup_) {
+        if (auto close = hub::clipAt(popup_->popup_mc, "btn_close"))
+            close->removeEventListener(ev::CLICK, this, &Gacha::closeResult);
+        tamsel.popupManage->deletePopup(popupID_);
+    }
+    popup_.reset();
+}
+
+void Gacha::closeResult(Event&) {
+    if (popup_) Tamsel::playTapSnd();
+    removeResultPopup();
+    setButtons(true);
+    if (auto m = hub::clipAt(page_mc, "machine_m")) m->gotoAndPlay(1);
+    if (auto start = hub::clipAt(page_mc, "btn_start")) {
+        start->gotoAndPlay(1);
+        if (auto face = hub::clipAt(start, "_mc")) face->gotoAndStop(static_cast<int>(subPageNum_) + 1);
+    }
+}
+
+void Gacha::end() {
+    cancelTimer();
+    endPost();
+    drawing_ = false;
+    removeResultPopup();
+    if (scroller_) {
+        scroller_->end();
+        scroller_.reset();
+    }
+    if (popupGuide_) {
+        popupGuide_->end();
+        popupGuide_.reset();
+    }
+    removeEventListener(ev::ENTER_FRAME, this, &Gacha::watchEffect);
+    if (alertPopup_) {
+        alertPopup_->removeEventListener(AlertPopupEvent::BTN_YES, this, &Gacha::onFullYes);
+        alertPopup_->removeEventListener(AlertPopupEvent::BTN_NO, this, &Gacha::onFullNo);
+        alertPopup_->end();
+        alertPopup_.reset();
+    }
+    setButtons(false);
+    hub::detach(page_mc);
+    page_mc.reset();
+    bottomList_mc.reset();
+    gacha_ef.reset();
+    gNb_mc.reset();
+}

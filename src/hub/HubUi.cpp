@@ -1,0 +1,50 @@
+#include "HubUi.h"
+
+#include <charconv>
+
+namespace hub {
+
+std::shared_ptr<platform::MovieClip> clipAt(const platform::DisplayObjectContainer* root, std::string_view path) {
+    if (!root) return nullptr;
+    return std::dynamic_pointer_cast<platform::MovieClip>(root->find(path));
+}
+
+std::shared_ptr<platform::TextField> textAt(const platform::DisplayObjectContainer* root, std::string_view path) {
+    if (!root) return nullptr;
+    return std::dynamic_pointer_cast<platform::TextField>(root->find(path));
+}
+
+bool setText(const platform::DisplayObjectContainer* root, std::string_view path, const std::string& text) {
+    auto field = textAt(root, path);
+    if (!field) return false;
+    field->setText(text);
+    return true;
+}
+
+void centreOn(platform::DisplayObject& obj, double cx, double cy) {
+    const platform::Rect b = obj.getBounds(obj.parent());
+    obj.setX(obj.x() + (cx - (b.x + b.width / 2)));
+    obj.setY(obj.y() + (cy - (b.y + b.height / 2)));
+}
+
+void detach(const std::shared_ptr<platform::DisplayObject>& obj) {
+    if (obj && obj->parent()) obj->parent()->removeChild(obj.get());
+}
+
+std::optional<std::int64_t> strictCount(std::string_view text, std::int64_t lo, std::int64_t hi) {
+    // Server texts may carry surrounding white space; nothing else is tolerated.
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+        text.remove_prefix(1);
+    while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
+        text.remove_suffix(1);
+    if (text.empty() || text.size() > 18) return std::nullopt;
+    for (char c : text)
+        if (c < '0' || c > '9') return std::nullopt;
+    std::int64_t v = 0;
+    const auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), v);
+    if (ec != std::errc() || end != text.data() + text.size()) return std::nullopt;
+    if (v < lo || v > hi) return std::nullopt;
+    return v;
+}
+
+}  // namespace hub
