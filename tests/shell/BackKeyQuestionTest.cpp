@@ -1,0 +1,82 @@
+// The back key's question popup "1000": quit on the top-level pages, home during a run.
+#include <gtest/gtest.h>
+
+#include "ShellFixture.h"
+#include "account/Genie.h"
+#include "account/Genie_info.h"
+#include "platform/FileSystem.h"
+#include "platform/Runtime.h"
+#include "platform/TextField.h"
+#include "shell/PopupEnd.h"
+
+using shelltest::ShellFixture;
+
+namespace {
+int openQuestions(ShellFixture& fx) {
+    int n = 0;
+    for (const auto& c : fx.doc->children())
+        if (c->symbolName() == "$m_popup_end_m") ++n;
+    return n;
+}
+}  // namespace
+
+TEST(BackKeyQuestion, QuitQuestionOnTheHomePageAndNoLeavesItAsItWas) {
+    ShellFixture fx;
+    fx.start();
+    fx.doc->changePage(Tamsel::MAIN_PAGE);
+    EXPECT_TRUE(fx.h.back());
+    EXPECT_EQ(fx.h.text("popup_mc.txt"), "종료할건가요?");
+    EXPECT_TRUE(fx.h.back());  // a second press replaces the question, never two
+    EXPECT_EQ(openQuestions(fx), 1);
+    EXPECT_TRUE(fx.h.tap("popup_mc.btn_no"));
+    EXPECT_EQ(openQuestions(fx), 0);
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
+    EXPECT_FALSE(fx.h.runtime().app().exitRequested());
+}
+
+TEST(BackKeyQuestion, YesOnTheQuitQuestionEndsTheApp) {
+    ShellFixture fx;
+    fx.start();
+    fx.doc->changePage(Tamsel::LOGIN_PAGE);
+    fx.h.back();
+    ASSERT_TRUE(fx.h.tap("popup_mc.btn_yes"));
+    EXPECT_TRUE(fx.h.runtime().app().exitRequested());
+    EXPECT_EQ(fx.h.runtime().app().exitCode(), 0);
+    EXPECT_FALSE(fx.doc->isBgmPlaying);
+}
+
+TEST(BackKeyQuestion, HomeQuestionDuringARunWithTheLeadingGenie) {
+    ShellFixture fx;
+    fx.start();
+    Tamsel::genie_info->setGenies({std::make_shared<Genie>(7, 2, 1, 3, 5, 100, 10.0, 10.0, 10.0, 10)});
+    fx.doc->changePage(Tamsel::VALLEY_PAGE);
+    fx.doc->changePage(Tamsel::VALLEY_RUNNING);
+    fx.doc->bgmStop();
+    fx.h.back();
+    EXPECT_EQ(fx.h.text("popup_mc.txt"), "메인으로 이동할까요?");
+    // The genie's picture sits in the question, on the frame for an even character.
+    bool pictured = false;
+    for (const auto& c : fx.doc->children()) {
+        if (c->symbolName() != "$m_popup_end_m") continue;
+        for (const auto& k : c->asContainer()->children())
+            if (auto* mc = k->asMovieClip(); mc && mc->x() == 502 && mc->y() == 1146 && mc->currentFrame() == 5) pictured = true;
+    }
+    EXPECT_TRUE(pictured);
+    // The run goes on under the question until yes.
+    EXPECT_TRUE(fx.log.lines.back().find("end 3") == std::string::npos);
+    ASSERT_TRUE(fx.h.tap("popup_mc.btn_yes"));
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
+    EXPECT_TRUE(fx.log.has("end 3"));
+    EXPECT_TRUE(fx.doc->isBgmPlaying);
+    EXPECT_EQ(openQuestions(fx), 0);
+    EXPECT_EQ(Tamsel::homeTab(Tamsel::before_page), 1u);
+}
+
+TEST(BackKeyQuestion, HiddenByThePopupFlagsShowsNothing) {
+    ShellFixture fx;
+    fx.h.files().write("popup/popup.txt", "1000:0");
+    fx.start();
+    fx.doc->changePage(Tamsel::MAIN_PAGE);
+    EXPECT_TRUE(fx.h.back());
+    EXPECT_EQ(openQuestions(fx), 0);
+}
