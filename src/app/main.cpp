@@ -44,7 +44,9 @@ int runScript(const app::Options& o) {
     ho.files = std::make_unique<platform::DiskFileSystem>(cfg.storageDir);
     ho.credentials = platform::makeDefaultCredentialStore();
     platform::Harness h(std::move(ho));
-    h.stage().addChild(app::makeDocument());
+    auto doc = app::makeDocument();
+    h.stage().addChild(doc);
+    app::startDocument(doc);
     h.frames(1);
     platform::ScriptRunner runner(h, std::cout);
     runner.setPageProbe(app::currentPageId);
@@ -146,7 +148,9 @@ int runApp(const app::Options& o) {
     auto rt = std::make_unique<platform::Runtime>(std::move(s), monotonicMs(), wallMs());
     {
         platform::Renderer renderer(sdlRenderer);
-        rt->stage().addChild(app::makeDocument());
+        auto doc = app::makeDocument();
+        rt->stage().addChild(doc);
+        app::startDocument(doc);
 
         const std::int64_t started = rt->now();
         const double framePeriod = 1000.0 / 30.0;

@@ -151,6 +151,7 @@ void Tween::setPosition(double v) {
 
 void Tween::start() {
     time_ = 0;
+    elapsedMs_ = 0;
     playing_ = true;
     setPosition(begin_);
     registerSelf();
@@ -170,6 +171,7 @@ void Tween::resume() {
 
 void Tween::fforward() {
     time_ = duration_;
+    elapsedMs_ = static_cast<std::int64_t>(duration_ * 1000.0);
     setPosition(begin_ + change_);
     stop();
     dispatchEvent(Event(events::MOTION_CHANGE));
@@ -181,6 +183,7 @@ void Tween::continueTo(double finish, double duration) {
     change_ = finish - begin_;
     duration_ = duration;
     time_ = 0;
+    elapsedMs_ = 0;
     playing_ = true;
     registerSelf();
 }
@@ -191,10 +194,17 @@ void Tween::step(std::int64_t nowMs) {
         stop();
         return;
     }
-    if (useSeconds_) time_ += double(nowMs - lastMs_) / 1000.0;
-    else time_ += 1;
+    // Whole milliseconds are counted, so that a tween of d seconds ends exactly d*1000 ms after
+    // it began instead of a frame late from summed rounding.
+    if (useSeconds_) {
+        elapsedMs_ += nowMs - lastMs_;
+        time_ = static_cast<double>(elapsedMs_) / 1000.0;
+    } else {
+        time_ += 1;
+    }
     lastMs_ = nowMs;
-    if (time_ >= duration_ || duration_ <= 0) {
+    const bool done = useSeconds_ ? static_cast<double>(elapsedMs_) >= duration_ * 1000.0 - 1e-6 : time_ >= duration_;
+    if (done || duration_ <= 0) {
         time_ = duration_;
         setPosition(begin_ + change_);  // exactly the end value
         stop();

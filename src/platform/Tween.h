@@ -80,6 +80,7 @@ private:
     double begin_, change_, duration_;
     bool useSeconds_;
     double time_ = 0;  // seconds or frames elapsed
+    std::int64_t elapsedMs_ = 0;
     double position_ = 0;
     bool playing_ = false;
     bool registered_ = false;

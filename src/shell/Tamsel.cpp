@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "PageRegistry.h"
+#include "AlertPopup.h"
 #include "PopupEnd.h"
 #include "TamselEvent.h"
 #include "account/Cookie.h"
@@ -12,6 +13,7 @@
 #include "account/Genie_info.h"
 #include "account/Item_info.h"
 #include "account/Jindo.h"
+#include "com/tavrin/Toast.h"
 #include "com/tavrin/air/file/FileManage.h"
 #include "platform/AssetLibrary.h"
 #include "platform/Runtime.h"
@@ -48,6 +50,9 @@ void Tamsel::resetClassState() {
     snd_tap.reset();
     snd_choice.reset();
     coin_ = 0;
+    // The class-level lists of open boxes and toasts belong to the document before.
+    AlertPopup::resetClassState();
+    com::tavrin::Toast::resetClassState();
 }
 
 void Tamsel::setCoin(std::int32_t plusCoin) {

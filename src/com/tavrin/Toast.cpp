@@ -81,16 +81,12 @@ void Toast::start() {
         platform::Runtime::current().release(std::move(tween_));
     }
     using platform::easing::linear;
-    // Tween time is a sum of frame times in floating seconds, which can fall a hair short of
-    // a step's length on the very frame it is due; a nanosecond less keeps each step ending on
-    // its frame, so that the whole toast lasts 3.4 s and not a frame or two more.
-    constexpr double kSlack = 1e-9;
     switch (step_) {
-    case 0: tween_ = std::make_shared<platform::Tween>(toast_mc_, "alpha", linear, 0, 1, FADE_SEC - kSlack); break;
+    case 0: tween_ = std::make_shared<platform::Tween>(toast_mc_, "alpha", linear, 0, 1, FADE_SEC); break;
     case 1:
-        tween_ = std::make_shared<platform::Tween>(toast_mc_, "alpha", linear, 1, 1, double(viewSec) - kSlack);
+        tween_ = std::make_shared<platform::Tween>(toast_mc_, "alpha", linear, 1, 1, double(viewSec));
         break;
-    default: tween_ = std::make_shared<platform::Tween>(toast_mc_, "alpha", linear, 1, 0, FADE_SEC - kSlack); break;
+    default: tween_ = std::make_shared<platform::Tween>(toast_mc_, "alpha", linear, 1, 0, FADE_SEC); break;
     }
     tween_->addEventListener(platform::events::MOTION_FINISH, this, &Toast::onStepEnd);
 }
