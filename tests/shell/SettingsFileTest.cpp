@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "com/tavrin/air/file/FileManage.h"
+#include "com/tavrin/air/file/SaveFile.h"
 #include "platform/AppConfig.h"
 #include "platform/Credentials.h"
 #include "platform/FakeTransport.h"
@@ -245,4 +246,34 @@ TEST_F(SettingsTest, EndStopsAFetchUnderWay) {
     h.advance(1000);
     EXPECT_TRUE(heard.got.empty());
     EXPECT_FALSE(h.files().exists("popup/pic.png"));
+}
+
+TEST_F(SettingsTest, SaveFileListsInOrderOrOnlyTheFirst) {
+    h.net().on("/f/one.txt").reply(200, "first");
+    h.net().on("/f/two.txt").reply(200, "second");
+    const std::vector<SaveFileEntry> list = {{"https://files.example.test/f/one.txt", "./dl/", "one.txt"},
+                                             {"https://files.example.test/f/two.txt", "./dl/", "two.txt"}};
+    for (bool all : {true, false}) {
+        SCOPED_TRACE(all ? "save all" : "first only");
+        h.files().remove("dl/one.txt");
+        h.files().remove("dl/two.txt");
+        auto save = std::make_shared<SaveFile>();
+        ASSERT_TRUE(save->init(list, all));
+        save->setIsApp(true);
+        Heard heard;
+        for (const char* type : {platform::events::COMPLETE, SaveFileEvent::SAVE_END, platform::events::IO_ERROR})
+            save->addEventListener(type, &heard, &Heard::on);
+        save->start();
+        EXPECT_TRUE(heard.got.empty());
+        h.advance(500);
+        EXPECT_EQ(heard.got, (all ? Fields{"complete", "complete", "saveEnd"} : Fields{"complete", "saveEnd"}));
+        EXPECT_EQ(save->getSaveIndex(), all ? 2 : 1);
+        EXPECT_EQ(h.files().readText("dl/one.txt"), "first");
+        EXPECT_EQ(h.files().exists("dl/two.txt"), all);
+    }
+    // A list whose first entry has no folder, with no save folder, is refused as a value.
+    auto bad = std::make_shared<SaveFile>();
+    EXPECT_FALSE(bad->init({{"https://files.example.test/f/one.txt", "", "one.txt"}}));
+    EXPECT_TRUE(h.traced("저장 Path 설정 오류!!"));
+    EXPECT_TRUE(bad->init({{"https://files.example.test/f/one.txt", "", "one.txt"}}, true, "./other/"));
 }
