@@ -52,7 +52,8 @@ public:
     // Makes sure path + name is present, fetching url + name when it is missing, then sends
     // "getEnd" (at once, within the call, when the file is already there). `url` is a full
     // address or a path of the download folder ("/app/t9d/down/"). A name that is not a bare
-    // file name is neither fetched nor reported. A failed fetch sends nothing.
+    // file name is neither fetched nor reported. A failed fetch sends nothing. One fetch at a
+    // time: a new call replaces a fetch still under way ("getEnd" names no file).
     void loadFile(const std::string& path, const std::string& name, const std::string& url);
     bool isExistFile(const std::string& path, const std::string& name);
     // The storage path of path + name, "" when the name is not a bare file name.
