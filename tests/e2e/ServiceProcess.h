@@ -38,6 +38,10 @@ private:
     std::string output_;
 };
 
+// Runs a program to its end (bounded), with its output (stdout and stderr) captured; returns
+// its exit code, or -1 when it could not start or was stopped at the time limit.
+int runProgram(const std::vector<std::string>& args, std::string& output, int timeoutMs = 120000);
+
 // Makes the test certificates once per run (scripts/make-cert) and returns their folder.
 std::string testCertificates();
 

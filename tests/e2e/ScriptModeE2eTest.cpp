@@ -1,0 +1,56 @@
+// The tamsel executable's script mode against the local service: a scenario passes, and a
+// wrong expectation stops the run with a message naming its line.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "ServiceProcess.h"
+
+using e2e::ServiceProcess;
+
+namespace {
+std::string writeScript(const std::string& name, const std::string& text) {
+    const auto path = std::filesystem::temp_directory_path() / name;
+    std::ofstream(path) << text;
+    return path.string();
+}
+
+std::vector<std::string> appArgs(const ServiceProcess& svc, const std::string& script, const std::string& storage) {
+    return {TAMSEL_APP_BIN, "--headless", "--server", svc.base(), "--storage", storage, "--script", script};
+}
+}  // namespace
+
+TEST(ScriptModeE2e, AFirstRunScenarioPassesAndAWrongExpectationFails) {
+    ServiceProcess svc({});
+    ASSERT_TRUE(svc.running()) << svc.output();
+    const auto storage = (std::filesystem::temp_directory_path() / ("tamsel-script-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(storage);
+    const std::string shot = storage + "-login.png";
+    const auto script = writeScript("tamsel-first-run.txt",
+                                    "# the first start: introduction, then the login page\n"
+                                    "advance 4000\n"
+                                    "idle\n"
+                                    "expect-page 6\n"
+                                    "tap serviceIntro\ntap serviceIntro\ntap serviceIntro\n"
+                                    "expect-page 8\n"
+                                    "type id_txt demo\n"
+                                    "type pass_txt demo1234\n"
+                                    "screenshot " + shot + "\n"
+                                    "tap login_btn\n"
+                                    "idle\n"
+                                    "advance 500\n"
+                                    "expect-page 12\n");
+    std::string out;
+    EXPECT_EQ(e2e::runProgram(appArgs(svc, script, storage), out), 0) << out;
+    EXPECT_NE(out.find("script passed"), std::string::npos) << out;
+    EXPECT_TRUE(std::filesystem::exists(shot));
+
+    // The next start signs in by itself; a wrong page id fails at its line.
+    const auto wrong = writeScript("tamsel-wrong.txt", "advance 1000\nidle\nexpect-page 8\n");
+    std::string out2;
+    EXPECT_EQ(e2e::runProgram(appArgs(svc, wrong, storage), out2), 1) << out2;
+    EXPECT_NE(out2.find("line 3"), std::string::npos) << out2;
+    std::filesystem::remove_all(storage);
+    std::filesystem::remove(shot);
+}
