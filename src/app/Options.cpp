@@ -18,7 +18,7 @@ const char* usage() {
            "  --assets DIR        the art folder (env TAMSEL_ASSETS)\n"
            "  --window WxH        window size (default 540x960)\n"
            "  --headless          no window: run on SDL's dummy video driver\n"
-           "  --run-ms N          headless: run N ms of app time (default 5000)\n"
+           "  --run-ms N          run N ms of app time, then exit (headless default 5000)\n"
            "  --screenshot FILE   headless: write a PNG of the stage at the end\n"
            "  --script FILE       headless: run a scenario (see README) and exit with its result\n"
            "  --user-key-sep S    text between id and password digest in the user key (default none)\n"
@@ -65,6 +65,7 @@ Options parseOptions(int argc, char** argv) {
         else if (a == "--run-ms") {
             value(tmp);
             o.runMs = std::atoll(tmp.c_str());
+            o.runMsGiven = true;
         } else if (a == "--window") {
             value(tmp);
             if (std::sscanf(tmp.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight) != 2 || o.windowWidth <= 0 ||

@@ -10,6 +10,7 @@ struct Options {
     std::string script;           // run this scenario headless and exit with its result
     std::string screenshot;       // headless: write the stage here before exiting
     long long runMs = 5000;       // headless without a script: how long to run
+    bool runMsGiven = false;      // --run-ms given: also a window closes after that time
     std::string error;            // a bad command line
     bool help = false;
 };

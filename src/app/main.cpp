@@ -184,7 +184,7 @@ int runApp(const app::Options& o) {
                 const auto wait = static_cast<std::int64_t>(nextFrame) - monotonicMs();
                 if (wait > 0) SDL_Delay(static_cast<Uint32>(std::min<std::int64_t>(wait, 8)));
             }
-            if (o.headless && rt->now() - started >= o.runMs) break;
+            if ((o.headless || o.runMsGiven) && rt->now() - started >= o.runMs) break;
         }
         if (!o.screenshot.empty()) {
             if (platform::writeScreenshot(rt->stage(), o.screenshot)) std::printf("screenshot %s\n", o.screenshot.c_str());
