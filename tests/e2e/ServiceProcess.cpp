@@ -29,6 +29,33 @@ std::string freshFolder(const std::string& stem) {
     return dir;
 }
 
+// Starts a program with its stdout (and, if asked, stderr) on a pipe; the pid and the read end.
+struct Spawned {
+    pid_t pid = -1;
+    int fd = -1;
+};
+Spawned spawnWithOutput(std::vector<std::string> args, bool withStderr) {
+    std::vector<char*> argv;
+    for (auto& a : args) argv.push_back(a.data());
+    argv.push_back(nullptr);
+    int out[2];
+    if (::pipe(out) != 0) return {};
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (withStderr) posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    pid_t pid = -1;
+    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    if (rc != 0) {
+        ::close(out[0]);
+        return {};
+    }
+    return {pid, out[0]};
+}
+
 int portAfter(const std::string& text, const std::string& marker) {
     auto at = text.find(marker);
     if (at == std::string::npos) return -1;
@@ -42,25 +69,10 @@ ServiceProcess::ServiceProcess(Options o) {
     if (o.tls) {
         args.insert(args.end(), {"--tls-port", "0", "--cert", o.certDir + "/server.pem", "--key", o.certDir + "/server.key"});
     }
-    std::vector<char*> argv;
-    for (auto& a : args) argv.push_back(a.data());
-    argv.push_back(nullptr);
-
-    int out[2];
-    if (::pipe(out) != 0) return;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (rc != 0) {
-        ::close(out[0]);
-        return;
-    }
-    pid_ = pid;
+    const Spawned child = spawnWithOutput(args, false);
+    if (child.pid < 0) return;
+    pid_ = child.pid;
+    const int out[1] = {child.fd};
     // Read until the ports are named (bounded: 20 s of real time).
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
     char buf[512];
@@ -113,25 +125,10 @@ bool ServiceProcess::control(const std::string& pathAndQuery) {
 }
 
 int runProgram(const std::vector<std::string>& args, std::string& output, int timeoutMs) {
-    std::vector<std::string> copy = args;
-    std::vector<char*> argv;
-    for (auto& a : copy) argv.push_back(a.data());
-    argv.push_back(nullptr);
-    int out[2];
-    if (::pipe(out) != 0) return -1;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDERR_FILENO);
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    pid_t pid = -1;
-    const int rc = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-    posix_spawn_file_actions_destroy(&actions);
-    ::close(out[1]);
-    if (rc != 0) {
-        ::close(out[0]);
-        return -1;
-    }
+    const Spawned child = spawnWithOutput(args, true);
+    if (child.pid < 0) return -1;
+    const pid_t pid = child.pid;
+    const int out[1] = {child.fd};
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     char buf[4096];
     while (std::chrono::steady_clock::now() < until) {
