@@ -101,9 +101,13 @@ TEST_F(IntroNoticeTest, ARestartWhileTheNoticeShowsClosesItWithoutCallingTheDrop
     h.advance(600000);
     h.activate();
     settle();
-    EXPECT_EQ(Tamsel::cur_page == Tamsel::INIT_PAGE || Tamsel::cur_page == Tamsel::NOTICEEVENT_PAGE, true);
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::INIT_PAGE);
     EXPECT_TRUE(popup->isRemoved());
-    // A close press that would reach the old popup does nothing now.
+    // A close that would reach the old popup calls nobody now (the dropped page stopped
+    // listening), and the app goes on signing in.
     popup->dispatchEvent(TamselEvent(TamselEvent::POPUP_CLOSE));
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::INIT_PAGE);
+    h.advance(1000);
     settle();
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::NOTICEEVENT_PAGE);
 }
