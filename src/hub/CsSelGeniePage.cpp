@@ -188,6 +188,7 @@ void CsSelGeniePage::drawGenie() {
     hub::setText(page_mc, "genieName_txt", Genie_info::getGenieName(genie->charID));
     hub::setText(page_mc, "genieLevel_txt", std::to_string(genie->level));
     hub::setText(page_mc, "genieLimitLevel_txt", "/" + std::to_string(genie->limitLevel));
+    hub::followText(page_mc.get(), "genieLevel_txt", "genieLimitLevel_txt", 6);
     // 2. The picture in the stored face.
     hub::detach(genie_mc);
     genie_mc = genie->getGenieMc();
@@ -224,6 +225,10 @@ void CsSelGeniePage::drawGenie() {
                 snack_mc->setMouseChildren(false);
                 page_mc->addChild(snack_mc);
                 const platform::Rect b = bg->getBounds(page_mc.get());
+                // The icon fits inside its round background.
+                const double fit = std::min(1.0, b.width * 0.9 / std::max(1.0, snack_mc->width()));
+                snack_mc->setScaleX(fit);
+                snack_mc->setScaleY(fit);
                 hub::centreOn(*snack_mc, b.x + b.width / 2, b.y + b.height / 2);
             }
         }

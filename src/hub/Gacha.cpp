@@ -41,9 +41,12 @@ constexpr const char* kFaultyReply = "통신 결과에 오류가 있습니다. �
 
 // Where the reveal effect bursts (the machine's outlet) and where the strip's cells put their
 // icon and count, in page-clip and cell coordinates.
-constexpr double EFFECT_X = 598, EFFECT_Y = 270;
+constexpr double EFFECT_X = 598, EFFECT_Y = 385;
 constexpr double CELL_ICON_X = 97, CELL_ICON_Y = 100;
 constexpr double CELL_COUNT_Y = 190;
+// Result popups: a snack icon's distance left of its line, the jackpot's height on the popup.
+constexpr double RESULT_ICON_GAP = 120;
+constexpr double JACKPOT_Y = 90;
 
 constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
@@ -529,15 +532,27 @@ void Gacha::openResult() {
         closeResult(dummy);
         return;
     }
-    auto placeIcon = [&](std::shared_ptr<platform::MovieClip> icon, const char* slot) {
+    auto addIcon = [&](std::shared_ptr<platform::MovieClip> icon, double cx, double cy, double scale) {
         if (!icon) return;
-        auto at = hub::clipAt(content, slot);
-        if (!at) return;
         icon->setMouseEnabled(false);
         icon->setMouseChildren(false);
-        at->addChild(icon);
-        hub::centreOn(*icon, 0, 0);
+        icon->setScaleX(scale);
+        icon->setScaleY(scale);
+        content->addChild(icon);
+        hub::centreOn(*icon, cx, cy);
         popupIcons_.push_back(icon);
+    };
+    // A snack's icon stands left of its line, on the line's middle.
+    auto iconBefore = [&](std::shared_ptr<platform::MovieClip> icon, const char* field) {
+        if (auto t = hub::textAt(content.get(), field))
+            addIcon(std::move(icon), t->x() - RESULT_ICON_GAP, t->y() + t->height() / 2, 0.9);
+    };
+    // An item's or genie's icon stands between the title and the name.
+    auto iconAboveName = [&](std::shared_ptr<platform::MovieClip> icon, double scale) {
+        auto title = hub::textAt(content.get(), "title_txt");
+        auto name = hub::textAt(content.get(), "name_txt");
+        if (!title || !name) return;
+        addIcon(std::move(icon), name->x() + name->width() / 2, (title->y() + title->height() + name->y()) / 2, scale);
     };
     if (drawTab_ == SNACK) {
         hub::setText(content, "txt_1",
@@ -546,12 +561,12 @@ void Gacha::openResult() {
         hub::setText(content, "txt_2",
                      std::string(Item_info::getItemName(static_cast<std::uint32_t>(snackID_ar[1]))) + " " +
                          std::to_string(snackNum_ar[1]) + "개");
-        placeIcon(Item_info::getItemMc(static_cast<std::uint32_t>(snackID_ar[0])), "icon_1");
-        placeIcon(Item_info::getItemMc(static_cast<std::uint32_t>(snackID_ar[1])), "icon_2");
+        iconBefore(Item_info::getItemMc(static_cast<std::uint32_t>(snackID_ar[0])), "txt_1");
+        iconBefore(Item_info::getItemMc(static_cast<std::uint32_t>(snackID_ar[1])), "txt_2");
         if (snackNum_ar[0] > 7) playJackpot();
     } else if (drawTab_ == ITEM) {
         const bool rare = itemID_ == 18 || itemID_ == 19;
-        placeIcon(Item_info::getItemMc(static_cast<std::uint32_t>(itemID_)), "icon_m");
+        iconAboveName(Item_info::getItemMc(static_cast<std::uint32_t>(itemID_)), 1.3);
         hub::setText(content, "title_txt", rare ? "희귀 아이템을 뽑았어요." : "아래의 아이템을 뽑았어요.");
         if (auto b = hub::clipAt(content, "box_title")) b->gotoAndStop(rare ? 1 : 2);
         hub::setText(content, "name_txt", Item_info::getItemName(static_cast<std::uint32_t>(itemID_)));
@@ -560,7 +575,7 @@ void Gacha::openResult() {
         auto icon = platform::Runtime::current().assets().makeClip("$gn_icon");
         icon->gotoAndStop(genieID_);
         if (auto face = hub::clipAt(icon, "_mc")) face->gotoAndStop(1);
-        placeIcon(icon, "icon_m");
+        iconAboveName(icon, 1.4);
         if (auto b = hub::clipAt(content, "box_title")) b->gotoAndStop(3);
         const bool rare = genieID_ == 3 || genieID_ == 5 || genieID_ == 6;
         hub::setText(content, "title_txt", rare ? "희귀 지니를 뽑았어요." : "아래의 지니를 뽑았어요.");
@@ -578,8 +593,11 @@ void Gacha::playJackpot() {
     jackpot_mc->setMouseEnabled(false);
     jackpot_mc->setMouseChildren(false);
     content->addChild(jackpot_mc);
+    // Over the popup's title, so that the result itself stays readable.
+    jackpot_mc->setScaleX(0.7);
+    jackpot_mc->setScaleY(0.7);
     jackpot_mc->setX(content->width() / 2);
-    jackpot_mc->setY(content->height() / 2);
+    jackpot_mc->setY(JACKPOT_Y);
     jackpot_mc->gotoAndPlay(1);
 }
 

@@ -129,9 +129,10 @@ void HomeCarousel::startMovePage() {
         nextMovePage = wrap(curMovePage - 1);
     }
     auto& arriving = pageMc_ar[nextMovePage];
-    arriving->setVisible(true);
     // A fresh banner grows from nothing; one caught part way by a reversal keeps its scale.
     if (arriving->scaleX() == 1) arriving->setScaleX(0);
+    // Shown as soon as it has a width: a banner of no width would still be hit by the pointer.
+    arriving->setVisible(arriving->scaleX() > 0);
     for (int i = 0; i < N; ++i)
         if (i != curMovePage && i != nextMovePage) pageMc_ar[i]->setVisible(false);
     pageMc_ar[curMovePage]->setVisible(true);
@@ -153,6 +154,7 @@ void HomeCarousel::rightPage(Event&) {
     if (leaving->scaleX() > speed_) {
         leaving->setScaleX(leaving->scaleX() - speed_);
         arriving->setScaleX(1 - leaving->scaleX());
+        arriving->setVisible(true);
         arriving->setX(leaving->x() + leaving->width());
         return;
     }
@@ -165,6 +167,7 @@ void HomeCarousel::leftPage(Event&) {
     if (leaving->scaleX() > speed_) {
         leaving->setScaleX(leaving->scaleX() - speed_);
         arriving->setScaleX(1 - leaving->scaleX());
+        arriving->setVisible(true);
         leaving->setX(arriving->x() + arriving->width());
         return;
     }

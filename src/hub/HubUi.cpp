@@ -27,6 +27,14 @@ void centreOn(platform::DisplayObject& obj, double cx, double cy) {
     obj.setY(obj.y() + (cy - (b.y + b.height / 2)));
 }
 
+void followText(const platform::DisplayObjectContainer* root, std::string_view field, std::string_view after, double gap) {
+    auto a = textAt(root, field);
+    auto b = textAt(root, after);
+    if (!a || !b) return;
+    a->setAutoSize(platform::TextField::AutoSize::Left);
+    b->setX(a->x() + a->width() + gap);
+}
+
 void detach(const std::shared_ptr<platform::DisplayObject>& obj) {
     if (obj && obj->parent()) obj->parent()->removeChild(obj.get());
 }

@@ -31,6 +31,9 @@ inline bool setText(const std::shared_ptr<platform::MovieClip>& root, std::strin
 
 // Moves `obj` so that the middle of its drawn bounds lies at (cx, cy) of its parent.
 void centreOn(platform::DisplayObject& obj, double cx, double cy);
+// Puts the field `after` right behind the end of the text of `field` (a level and its limit),
+// `gap` px apart; `field` grows from its left edge.
+void followText(const platform::DisplayObjectContainer* root, std::string_view field, std::string_view after, double gap);
 // Removes `obj` from its parent, if it has one.
 void detach(const std::shared_ptr<platform::DisplayObject>& obj);
 

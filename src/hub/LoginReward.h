@@ -1,11 +1,11 @@
 #pragma once
 // The first login reward as the home page and its popup read it: kind ("1" a present, "2" an
-// attendance reward), item id and count, from entry 0 of Tamsel::loginItem_ar. An entry
-// whose count is not above 0 stands for a skipped reward (an empty position).
+// attendance reward), item id and count, from position 0 of Tamsel::loginItem_ar.
 #include <cstdint>
 #include <optional>
 #include <string>
 
+#include "HubUi.h"
 #include "shell/Tamsel.h"
 
 namespace hub {
@@ -16,26 +16,15 @@ struct LoginReward {
     std::int64_t itemNum = 0;
 };
 
-namespace detail {
-// A count or id text as a number; anything but plain digits (or too long to be one) is 0.
-inline std::int64_t asNumber(const std::string& s) {
-    if (s.empty() || s.size() > 12) return 0;
-    for (char c : s)
-        if (c < '0' || c > '9') return 0;
-    return std::stoll(s);
-}
-}  // namespace detail
-
-// Entry 0 of the reward list, or nullopt when the list is empty or that position is empty.
+// Position 0 of the reward list, or nullopt when the list is empty, that position is empty
+// (the first reward had no count) or its numbers are not whole numbers that fit.
 inline std::optional<LoginReward> firstLoginReward() {
     if (Tamsel::loginItem_ar.empty() || !Tamsel::loginItem_ar.front()) return std::nullopt;
     const LoginItem& e = *Tamsel::loginItem_ar.front();
-    LoginReward r;
-    r.kind = e.kind;
-    r.itemId = static_cast<std::uint32_t>(detail::asNumber(e.itemId));
-    r.itemNum = detail::asNumber(e.itemNum);
-    if (r.itemNum <= 0) return std::nullopt;
-    return r;
+    const auto id = strictCount(e.itemId, 0, 0xFFFFFFFFll);
+    const auto num = strictCount(e.itemNum, 1, 0x7FFFFFFFll);
+    if (!id || !num) return std::nullopt;
+    return LoginReward{e.kind, static_cast<std::uint32_t>(*id), *num};
 }
 
 }  // namespace hub

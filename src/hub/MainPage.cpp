@@ -110,11 +110,10 @@ void MainPage::makePage() {
         genie_mc->setName("genie_mc");
         genie_mc->setScaleX(GENIE_SCALE);
         genie_mc->setScaleY(GENIE_SCALE);
-        genie_mc->setX(GENIE_X);
-        genie_mc->setY(GENIE_Y);
         genie_mc->setMouseEnabled(false);
         genie_mc->setMouseChildren(false);
         page_mc->addChild(genie_mc);
+        hub::centreOn(*genie_mc, GENIE_X, GENIE_Y);
     }
     if (balloon) page_mc->addChild(balloon);
     // 7. The login reward, until its OK has been pressed.
@@ -205,10 +204,10 @@ void MainPage::showFinger(bool show) {
         finger_mc->setMouseEnabled(false);
         finger_mc->setMouseChildren(false);
     }
-    // Over the first entry of the row, above the cells of the frame.
+    // Pointing up at the first entry of the row from below, above the cells of the frame.
     if (auto first = hub::clipAt(content, "unit_0")) {
         finger_mc->setX(first->x() + first->width() / 2);
-        finger_mc->setY(first->y() + first->height() * 0.6);
+        finger_mc->setY(first->y() + first->height() - 10);
     }
     content->addChild(finger_mc);
     finger_mc->setVisible(true);

@@ -23,7 +23,8 @@ class MainPage : public Page {
 public:
     // Where the code places what the art leaves free (page clip coordinates).
     static constexpr double BANNER_X = 90, BANNER_Y = 175;
-    static constexpr double GENIE_X = 250, GENIE_Y = 1000;
+    // The genie stands on the hill of the art, centred here.
+    static constexpr double GENIE_X = 275, GENIE_Y = 875;
     static constexpr double GENIE_SCALE = 1.2;
     // Word-study cells: a pitch of 202 from x 57; game cells: their own width from x 41.
     static constexpr double VOCA_CELL_X = 57, VOCA_CELL_PITCH = 202;

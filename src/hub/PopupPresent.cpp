@@ -78,7 +78,9 @@ void PopupPresent::drawItem_popup(std::size_t i) {
     auto icon = Item_info::getItemMc(reward_.itemId);
     if (slot && holder && icon) {
         holder->addChild(icon);
-        // Centred on (76, 90) of the slot, whatever the icon's own origin.
+        // A little smaller than the slot, centred on (76, 90), whatever the icon's own origin.
+        icon->setScaleX(ICON_SCALE);
+        icon->setScaleY(ICON_SCALE);
         hub::centreOn(*icon, 76, 90);
         itemMc_ar_.push_back(icon);
         slot->gotoAndPlay(1);

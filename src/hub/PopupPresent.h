@@ -21,6 +21,7 @@ class Popup;
 class PopupPresent : public platform::EventDispatcher {
 public:
     static constexpr std::int64_t STEP_MS = 500;
+    static constexpr double ICON_SCALE = 0.85;
 
     // Shows the popup for the first reward at once (nothing for another kind, an unknown item
     // or a hidden popup id).

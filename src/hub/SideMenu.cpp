@@ -72,6 +72,7 @@ void SideMenu::drawSideContent() {
         hub::setText(c, "genieName_txt", Genie_info::getGenieName(genie->charID));
         hub::setText(c, "genieLevel_txt", std::to_string(genie->level));
         hub::setText(c, "genieLimitLevel_txt", "/" + std::to_string(genie->limitLevel));
+        hub::followText(c.get(), "genieLevel_txt", "genieLimitLevel_txt", 6);
         genie_mc = genie->getGenieMc();
         if (genie_mc) {
             genie_mc->setName("genie_mc");
@@ -106,6 +107,8 @@ void SideMenu::drawSideContent() {
             item_mc->setName("item_mc");
             item_mc->setMouseEnabled(false);
             item_mc->setMouseChildren(false);
+            item_mc->setScaleX(SNACK_SCALE);
+            item_mc->setScaleY(SNACK_SCALE);
             c->addChild(item_mc);
             hub::centreOn(*item_mc, SNACK_X, SNACK_Y);
         }

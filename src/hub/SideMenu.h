@@ -17,7 +17,7 @@ public:
     static constexpr int OPEN_FRAME = 21;
     // Where the code puts the genie and the snack icon inside the content clip.
     static constexpr double GENIE_X = 200, GENIE_Y = 420, GENIE_SCALE = 0.8;
-    static constexpr double SNACK_X = 150, SNACK_Y = 1000;
+    static constexpr double SNACK_X = 560, SNACK_Y = 885, SNACK_SCALE = 0.75;
 
     explicit SideMenu(Tamsel& tamsel);
     ~SideMenu() override;
