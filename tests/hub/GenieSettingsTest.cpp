@@ -189,6 +189,8 @@ TEST(GenieSettings, SaveRefusedForAGuestAndOnTransportError) {
         ASSERT_TRUE(fx.h.tap(std::string(P) + "btn_save"));
         EXPECT_EQ(fx.lastBox(), "로그인 후 이용해 주세요.");
         EXPECT_TRUE(fx.sent(kSave).empty());
+        // The box is on the page clip (83 px down) but its dim covers the stage from the top.
+        EXPECT_DOUBLE_EQ(AlertPopup::alertPopup_ar().back()->popupBg_mc()->localToGlobal({0, 0}).y, 0);
         // The guest owns no level items: the buttons do not answer.
         ASSERT_TRUE(fx.h.tap("alertPopup_mc.btn_close"));
         ASSERT_TRUE(fx.h.tap(std::string(P) + "itemLv5_m"));
