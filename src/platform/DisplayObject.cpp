@@ -66,6 +66,8 @@ void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {
 bool DisplayObject::hitContent(double lx, double ly) const { return contentBounds().contains(lx, ly); }
 
 bool DisplayObject::hitTestPoint(double stageX, double stageY, bool shapeFlag) const {
+    // Something scaled to nothing covers no point.
+    if (!concatenatedMatrix().invertible()) return false;
     const Point local = globalToLocal({stageX, stageY});
     if (!shapeFlag) return localBounds().contains(local.x, local.y);
     return hitContent(local.x, local.y);

@@ -161,7 +161,7 @@ Rect DisplayObjectContainer::localBounds() const {
 bool DisplayObjectContainer::hitContent(double lx, double ly) const {
     if (hitGraphics(lx, ly)) return true;
     for (const auto& c : children_) {
-        if (!c->visible() || c->isMask()) continue;
+        if (!c->visible() || c->isMask() || !c->matrix().invertible()) continue;
         const Point p = c->matrix().inverted().apply({lx, ly});
         if (c->hitContent(p.x, p.y)) return true;
     }
@@ -172,7 +172,7 @@ DisplayObjectContainer::Hit DisplayObjectContainer::findHit(double stageX, doubl
     Hit result;
     for (auto it = children_.rbegin(); it != children_.rend() && !result.hit; ++it) {
         DisplayObject& c = **it;
-        if (!c.visible() || c.isMask()) continue;
+        if (!c.visible() || c.isMask() || !c.matrix().invertible()) continue;
         if (c.mask() && !c.mask()->hitTestPoint(stageX, stageY, true)) continue;
         if (auto* box = c.asContainer()) {
             if (!box->mouseEnabled() && !box->mouseChildren()) {

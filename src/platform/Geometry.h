@@ -45,6 +45,7 @@ struct Matrix {
                 b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
     }
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    bool invertible() const { return std::abs(a * d - b * c) >= 1e-12; }
     Matrix inverted() const {
         const double det = a * d - b * c;
         if (std::abs(det) < 1e-12) return {0, 0, 0, 0, 0, 0};

@@ -202,10 +202,12 @@ bool Harness::tap(const std::string& path) {
     DisplayObject* under = stage().objectUnder(x, y);
     const bool reaches = under == o.get() || (o->asContainer() && o->asContainer()->contains(under)) ||
                          (under->asContainer() && under->asContainer()->contains(o.get()));
+    // The press may end the object under it: name it first.
+    const std::string coveredBy = under->name().empty() ? "an unnamed object" : under->name();
     pressAt(x, y);
     releaseAt(x, y);
     if (!reaches) {
-        error_ = path + " is covered by " + (under->name().empty() ? "an unnamed object" : under->name());
+        error_ = path + " is covered by " + coveredBy;
         return false;
     }
     return true;

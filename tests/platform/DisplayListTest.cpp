@@ -135,3 +135,13 @@ TEST(DisplayList, MaskClipsHits) {
     EXPECT_EQ(fx.stage().objectUnder(100, 100), list.get());
     EXPECT_EQ(fx.stage().objectUnder(500, 500), &fx.stage());
 }
+
+TEST(DisplayList, AnObjectScaledToNothingTakesNoHits) {
+    testkit::CoreFixture fx;
+    auto flat = box("flat", 0, 0, 500, 500);
+    fx.stage().addChild(flat);
+    flat->setScaleX(0);
+    EXPECT_EQ(fx.stage().objectUnder(0, 0), &fx.stage());
+    EXPECT_EQ(fx.stage().objectUnder(300, 300), &fx.stage());
+    EXPECT_FALSE(flat->hitTestPoint(0, 0, true));
+}
