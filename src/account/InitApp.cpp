@@ -4,7 +4,6 @@
 #include "com/tavrin/SendPostEvent.h"
 #include "com/tavrin/air/file/FileManage.h"
 #include "platform/Utf8.h"
-#include "shell/AlertPopupEvent.h"
 
 using com::tavrin::SendPost;
 using com::tavrin::SendPostEvent;
@@ -140,40 +139,22 @@ void InitApp::login() {
 
 void InitApp::loginSuccess(Event&) {
     if (ended_ || !sendPost_) return;
-    rootXML_ = sendPost_->getXML();
-    sendPost_->end();
-    ui::drop(sendPost_);
+    rootXML_ = ui::takeReply(sendPost_);
     const auto result = LoginReply::read(rootXML_, tamsel_, {LoginReply::Reader::StartUp, false});
-    switch (result.outcome) {
-        case LoginReply::Outcome::Refused: {
-            alertPopup_ = boxes_.show(page_mc_, result.msg, 2);
-            // The stored login is no good: forget it at once, here and in the settings line.
-            Tamsel::isLogout = true;
-            Tamsel::uid.clear();
-            Tamsel::pass.clear();
-            auto files = std::make_shared<FileManage>();
-            files->saveSetFile("./", "set.dat", "uid|pass", "|");
-            ui::drop(files);
-            if (alertPopup_) alertPopup_->addEventListener(AlertPopupEvent::BTN_OK, this, &InitApp::onToLogin);
-            break;
-        }
-        case LoginReply::Outcome::KeyFailure:
-            // The stored login stays: the next start tries it again.
-            alertPopup_ = boxes_.show(page_mc_, LoginReply::KEY_FAILURE_TEXT, 2);
-            Tamsel::isLogout = true;
-            if (alertPopup_) alertPopup_->addEventListener(AlertPopupEvent::BTN_OK, this, &InitApp::onToLogin);
-            break;
-        case LoginReply::Outcome::NewVersion:
-            boxes_.show(page_mc_, LoginReply::NEW_VERSION_TEXT, 1);
-            break;
-        case LoginReply::Outcome::Damaged:
-            boxes_.show(page_mc_, LoginReply::TRANSPORT_ERROR_TEXT, 1);
-            break;
-        case LoginReply::Outcome::SelGenie:  // not a case of this page's reading
-        case LoginReply::Outcome::Success:
-            LoginReply::goMain(tamsel_);
-            break;
+    if (ui::answerLoginReply(result, tamsel_, boxes_, page_mc_, alertPopup_, this, &InitApp::onToLogin)) return;
+    if (result.outcome == LoginReply::Outcome::Refused) {
+        alertPopup_ = boxes_.showOk(page_mc_, result.msg, this, &InitApp::onToLogin);
+        // The stored login is no good: forget it at once, here and in the settings line.
+        Tamsel::isLogout = true;
+        Tamsel::uid.clear();
+        Tamsel::pass.clear();
+        auto files = std::make_shared<FileManage>();
+        files->saveSetFile("./", "set.dat", "uid|pass", "|");
+        ui::drop(files);
+        return;
     }
+    // SelGenie is not a case of this page's reading.
+    LoginReply::goMain(tamsel_);
 }
 
 void InitApp::loginError(Event&) {
@@ -184,11 +165,7 @@ void InitApp::loginError(Event&) {
 
 void InitApp::onToLogin(Event&) {
     if (ended_) return;
-    if (alertPopup_) {
-        alertPopup_->removeEventListener(AlertPopupEvent::BTN_OK, this, &InitApp::onToLogin);
-        alertPopup_->end();
-    }
-    ui::goPage(tamsel_, Tamsel::LOGIN_PAGE);
+    ui::closeOkAndGo(alertPopup_, this, &InitApp::onToLogin, tamsel_, Tamsel::LOGIN_PAGE);
 }
 
 void InitApp::end() {
@@ -196,10 +173,7 @@ void InitApp::end() {
     ended_ = true;
     stopTimer();
     ui::drop(fileManage_);
-    if (sendPost_) {
-        sendPost_->end();
-        ui::drop(sendPost_);
-    }
+    ui::cancelRequest(sendPost_);
     rootXML_ = {};
     boxes_.endAll();
     ui::drop(alertPopup_);

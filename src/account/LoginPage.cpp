@@ -11,7 +11,6 @@
 #include "platform/AppConfig.h"
 #include "platform/Browser.h"
 #include "platform/Utf8.h"
-#include "shell/AlertPopupEvent.h"
 
 using com::tavrin::SendPost;
 using com::tavrin::SendPostEvent;
@@ -176,33 +175,15 @@ void LoginPage::login() {
 
 void LoginPage::loginSuccess(Event&) {
     if (ended_ || !sendPost_) return;
-    rootXML_ = sendPost_->getXML();
-    sendPost_->end();
-    ui::drop(sendPost_);
+    rootXML_ = ui::takeReply(sendPost_);
     const auto result = LoginReply::read(rootXML_, tamsel_, {LoginReply::Reader::LoginPage, isSaveLogin});
-    switch (result.outcome) {
-        case LoginReply::Outcome::Refused:
-            boxes_.show(page_mc_, result.msg, 1);
-            break;
-        case LoginReply::Outcome::SelGenie:
-            // uid and the digest stay held for the login again after the choice.
-            ui::goPage(tamsel_, Tamsel::SELGENIE_PAGE);
-            break;
-        case LoginReply::Outcome::NewVersion:
-            boxes_.show(page_mc_, LoginReply::NEW_VERSION_TEXT, 1);
-            break;
-        case LoginReply::Outcome::KeyFailure:
-            Tamsel::isLogout = true;
-            alertPopup_ = boxes_.show(page_mc_, LoginReply::KEY_FAILURE_TEXT, 2);
-            if (alertPopup_) alertPopup_->addEventListener(AlertPopupEvent::BTN_OK, this, &LoginPage::onKeyFailureOk);
-            break;
-        case LoginReply::Outcome::Damaged:
-            boxes_.show(page_mc_, LoginReply::TRANSPORT_ERROR_TEXT, 1);
-            break;
-        case LoginReply::Outcome::Success:
-            LoginReply::goMain(tamsel_);
-            break;
+    if (ui::answerLoginReply(result, tamsel_, boxes_, page_mc_, alertPopup_, this, &LoginPage::onKeyFailureOk)) return;
+    if (result.outcome == LoginReply::Outcome::Refused) {
+        boxes_.show(page_mc_, result.msg, 1);
+        return;
     }
+    // SelGenie: uid and the digest stay held for the login again after the choice.
+    ui::goPage(tamsel_, Tamsel::SELGENIE_PAGE);
 }
 
 void LoginPage::loginError(Event&) {
@@ -213,12 +194,8 @@ void LoginPage::loginError(Event&) {
 
 void LoginPage::onKeyFailureOk(Event&) {
     if (ended_) return;
-    if (alertPopup_) {
-        alertPopup_->removeEventListener(AlertPopupEvent::BTN_OK, this, &LoginPage::onKeyFailureOk);
-        alertPopup_->end();
-    }
     // A fresh login page.
-    ui::goPage(tamsel_, Tamsel::LOGIN_PAGE);
+    ui::closeOkAndGo(alertPopup_, this, &LoginPage::onKeyFailureOk, tamsel_, Tamsel::LOGIN_PAGE);
 }
 
 // ---- Guest entry ----
@@ -263,9 +240,7 @@ void LoginPage::trial_login() {
 
 void LoginPage::trial_loginSuccess(Event& e) {
     if (ended_ || !sendPost_) return;
-    rootXML_ = sendPost_->getXML();
-    sendPost_->end();
-    ui::drop(sendPost_);
+    rootXML_ = ui::takeReply(sendPost_);
     if (rootXML_.child("LOGIN").text() == "false") {
         // The guest profile stays as it was set up.
         boxes_.show(page_mc_, rootXML_.child("MSG").text(), 1);
@@ -285,16 +260,12 @@ void LoginPage::trial_loginSuccess(Event& e) {
 void LoginPage::trial_loginError(Event&) {
     if (ended_) return;
     ui::drop(sendPost_);
-    alertPopup_ = boxes_.show(page_mc_, GUEST_ERROR_TEXT, 2);
-    if (alertPopup_) alertPopup_->addEventListener(AlertPopupEvent::BTN_OK, this, &LoginPage::trial_reTryLogin);
+    alertPopup_ = boxes_.showOk(page_mc_, GUEST_ERROR_TEXT, this, &LoginPage::trial_reTryLogin);
 }
 
 void LoginPage::trial_reTryLogin(Event&) {
     if (ended_) return;
-    if (alertPopup_) {
-        alertPopup_->removeEventListener(AlertPopupEvent::BTN_OK, this, &LoginPage::trial_reTryLogin);
-        alertPopup_->end();
-    }
+    ui::closeOk(alertPopup_, this, &LoginPage::trial_reTryLogin);
     if (sendPost_) return;
     trial_login();
 }
@@ -326,10 +297,7 @@ void LoginPage::end() {
     ended_ = true;
     stopLook();
     setControls(false);
-    if (sendPost_) {
-        sendPost_->end();
-        ui::drop(sendPost_);
-    }
+    ui::cancelRequest(sendPost_);
     rootXML_ = {};
     boxes_.endAll();
     ui::drop(alertPopup_);
