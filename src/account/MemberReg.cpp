@@ -2,7 +2,6 @@
 
 #include "com/tavrin/SendPostEvent.h"
 #include "platform/Utf8.h"
-#include "shell/AlertPopupEvent.h"
 
 using com::tavrin::SendPost;
 using com::tavrin::SendPostEvent;
@@ -225,9 +224,7 @@ void MemberReg::send(SendPost::Fields fields, const char* url, void (MemberReg::
 }
 
 platform::XmlNode MemberReg::takeReply() {
-    rootXML_ = sendPost_->getXML();
-    sendPost_->end();
-    ui::drop(sendPost_);
+    rootXML_ = ui::takeReply(sendPost_);
     return rootXML_;
 }
 
@@ -297,8 +294,7 @@ void MemberReg::memberRegEnd(Event&) {
     if (ended_ || !sendPost_) return;
     const auto reply = takeReply();
     if (reply.child("RS").text() == "1") {
-        alertPopup_ = boxes_.show(page_mc_, "회원 가입 되었습니다. 로그인해주세요.", 2);
-        if (alertPopup_) alertPopup_->addEventListener(AlertPopupEvent::BTN_OK, this, &MemberReg::onRegisteredOk);
+        alertPopup_ = boxes_.showOk(page_mc_, "회원 가입 되었습니다. 로그인해주세요.", this, &MemberReg::onRegisteredOk);
         return;
     }
     say("회원가입 오류입니다. 다시 시도해주세요.");
@@ -312,21 +308,14 @@ void MemberReg::requestError(Event&) {
 
 void MemberReg::onRegisteredOk(Event&) {
     if (ended_) return;
-    if (alertPopup_) {
-        alertPopup_->removeEventListener(AlertPopupEvent::BTN_OK, this, &MemberReg::onRegisteredOk);
-        alertPopup_->end();
-    }
-    ui::goPage(tamsel_, Tamsel::LOGIN_PAGE);
+    ui::closeOkAndGo(alertPopup_, this, &MemberReg::onRegisteredOk, tamsel_, Tamsel::LOGIN_PAGE);
 }
 
 void MemberReg::end() {
     if (ended_) return;
     ended_ = true;
     setTaps(false);
-    if (sendPost_) {
-        sendPost_->end();
-        ui::drop(sendPost_);
-    }
+    ui::cancelRequest(sendPost_);
     rootXML_ = {};
     boxes_.endAll();
     ui::drop(alertPopup_);

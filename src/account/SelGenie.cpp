@@ -7,7 +7,6 @@
 #include "Item_info.h"
 #include "LoginReply.h"
 #include "com/tavrin/SendPostEvent.h"
-#include "shell/AlertPopupEvent.h"
 
 using com::tavrin::SendPost;
 using com::tavrin::SendPostEvent;
@@ -199,12 +198,9 @@ void SelGenie::goGenieSave() {
 
 void SelGenie::saveEnd(Event&) {
     if (ended_ || !sendPost_) return;
-    rootXML_ = sendPost_->getXML();
-    sendPost_->end();
-    ui::drop(sendPost_);
+    rootXML_ = ui::takeReply(sendPost_);
     if (rootXML_.child("RS").text() == "true") {
-        alertPopup_ = boxes_.show(page_mc_, rootXML_.child("MSG").text(), 2);
-        if (alertPopup_) alertPopup_->addEventListener(AlertPopupEvent::BTN_OK, this, &SelGenie::onSavedOk);
+        alertPopup_ = boxes_.showOk(page_mc_, rootXML_.child("MSG").text(), this, &SelGenie::onSavedOk);
         return;
     }
     boxes_.show(page_mc_, rootXML_.child("MSG").text(), 1);
@@ -220,19 +216,15 @@ void SelGenie::saveError(Event&) {
 
 void SelGenie::onSavedOk(Event&) {
     if (ended_) return;
-    if (alertPopup_) alertPopup_->removeEventListener(AlertPopupEvent::BTN_OK, this, &SelGenie::onSavedOk);
     // The login page sees before_page SELGENIE_PAGE and signs in again by itself.
-    ui::goPage(tamsel_, Tamsel::LOGIN_PAGE);
+    ui::closeOkAndGo(alertPopup_, this, &SelGenie::onSavedOk, tamsel_, Tamsel::LOGIN_PAGE);
 }
 
 void SelGenie::end() {
     if (ended_) return;
     ended_ = true;
     buttonEnable(false);
-    if (sendPost_) {
-        sendPost_->end();
-        ui::drop(sendPost_);
-    }
+    ui::cancelRequest(sendPost_);
     rootXML_ = {};
     ui::removeFromParent(selItem_);
     selItem_.reset();
