@@ -185,26 +185,13 @@ void CsSelGeniePage::drawGenie() {
     genie = genies[curGenieIdx_];
     genieID_ = static_cast<std::int32_t>(genie->charID);
     // 1. Name, level and limit.
-    hub::setText(page_mc, "genieName_txt", Genie_info::getGenieName(genie->charID));
-    hub::setText(page_mc, "genieLevel_txt", std::to_string(genie->level));
-    hub::setText(page_mc, "genieLimitLevel_txt", "/" + std::to_string(genie->limitLevel));
-    hub::followText(page_mc.get(), "genieLevel_txt", "genieLimitLevel_txt", 6);
+    hub::drawGenieTitle(page_mc, *genie);
     // 2. The picture in the stored face.
     hub::detach(genie_mc);
     genie_mc = genie->getGenieMc();
-    if (genie_mc) {
-        genie_mc->setName("genie_mc");
-        genie_mc->setScaleX(GENIE_SCALE);
-        genie_mc->setScaleY(GENIE_SCALE);
-        genie_mc->setMouseEnabled(false);
-        genie_mc->setMouseChildren(false);
-        page_mc->addChild(genie_mc);
-        hub::centreOn(*genie_mc, GENIE_X, GENIE_Y);
-    }
+    hub::placeGenie(genie_mc, *page_mc, GENIE_SCALE, GENIE_X, GENIE_Y);
     // 3. Experience, never under one percent.
-    genie->getLevelExp();
-    if (genie->curPerExp < 1) genie->curPerExp = 1;
-    if (auto b = hub::clipAt(page_mc, "exp_m")) b->gotoAndStop(static_cast<int>(genie->curPerExp));
+    hub::drawGenieExp(page_mc, *genie);
     // 4. Stat bars.
     if (auto b = hub::clipAt(page_mc, "genieDexBar_m")) b->gotoAndStop(barFrame(genie->dex));
     if (auto b = hub::clipAt(page_mc, "genieManaBar_m")) b->gotoAndStop(barFrame(genie->mana));

@@ -2,6 +2,9 @@
 
 #include <charconv>
 
+#include "account/Genie.h"
+#include "account/Genie_info.h"
+
 namespace hub {
 
 std::shared_ptr<platform::MovieClip> clipAt(const platform::DisplayObjectContainer* root, std::string_view path) {
@@ -37,6 +40,31 @@ void followText(const platform::DisplayObjectContainer* root, std::string_view f
 
 void detach(const std::shared_ptr<platform::DisplayObject>& obj) {
     if (obj && obj->parent()) obj->parent()->removeChild(obj.get());
+}
+
+void placeGenie(const std::shared_ptr<platform::MovieClip>& genie_mc, platform::DisplayObjectContainer& parent,
+                double scale, double cx, double cy) {
+    if (!genie_mc) return;
+    genie_mc->setName("genie_mc");
+    genie_mc->setScaleX(scale);
+    genie_mc->setScaleY(scale);
+    genie_mc->setMouseEnabled(false);
+    genie_mc->setMouseChildren(false);
+    parent.addChild(genie_mc);
+    centreOn(*genie_mc, cx, cy);
+}
+
+void drawGenieTitle(const std::shared_ptr<platform::MovieClip>& root, const Genie& genie) {
+    setText(root, "genieName_txt", Genie_info::getGenieName(genie.charID));
+    setText(root, "genieLevel_txt", std::to_string(genie.level));
+    setText(root, "genieLimitLevel_txt", "/" + std::to_string(genie.limitLevel));
+    followText(root.get(), "genieLevel_txt", "genieLimitLevel_txt", 6);
+}
+
+void drawGenieExp(const std::shared_ptr<platform::MovieClip>& root, Genie& genie) {
+    genie.getLevelExp();
+    if (genie.curPerExp < 1) genie.curPerExp = 1;
+    if (auto exp = clipAt(root, "exp_m")) exp->gotoAndStop(static_cast<int>(genie.curPerExp));
 }
 
 std::optional<std::int64_t> strictCount(std::string_view text, std::int64_t lo, std::int64_t hi) {

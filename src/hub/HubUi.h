@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers the hub pages share: child lookup by dotted path, text setting, placing a
-// clip by its bounds, strict number reading of server replies, and the press look of the
-// two-frame buttons.
+// clip by its bounds, strict number reading of server replies, the press look of the
+// two-frame buttons, and the genie's picture, title and experience bar.
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -12,6 +12,8 @@
 #include "platform/MovieClip.h"
 #include "platform/TextField.h"
 #include "platform/Xml.h"
+
+class Genie;
 
 namespace hub {
 
@@ -36,6 +38,15 @@ void centreOn(platform::DisplayObject& obj, double cx, double cy);
 void followText(const platform::DisplayObjectContainer* root, std::string_view field, std::string_view after, double gap);
 // Removes `obj` from its parent, if it has one.
 void detach(const std::shared_ptr<platform::DisplayObject>& obj);
+
+// A genie picture shown on a page: named "genie_mc", scaled, blind to the finger, put on top
+// of `parent` with the middle of its drawn bounds at (cx, cy). Nothing for a null picture.
+void placeGenie(const std::shared_ptr<platform::MovieClip>& genie_mc, platform::DisplayObjectContainer& parent,
+                double scale, double cx, double cy);
+// The genie's name, its level and "/limit" right behind the level, in the fields of `root`.
+void drawGenieTitle(const std::shared_ptr<platform::MovieClip>& root, const Genie& genie);
+// The experience bar "exp_m" of `root`, never under one percent; the record keeps that value.
+void drawGenieExp(const std::shared_ptr<platform::MovieClip>& root, Genie& genie);
 
 // A whole decimal number without sign, fraction or other characters, within [lo, hi];
 // nullopt for anything else (a missing element, "", "3.5", "-1", "1e3", too large).

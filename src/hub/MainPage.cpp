@@ -106,15 +106,7 @@ void MainPage::makePage() {
     auto balloon = hub::clipAt(page_mc, "textBalloon_m");
     const int balloonIndex = balloon ? page_mc->getChildIndex(balloon.get()) : page_mc->numChildren();
     page_mc->addChildAt(mainBanner, balloonIndex);
-    if (genie_mc) {
-        genie_mc->setName("genie_mc");
-        genie_mc->setScaleX(GENIE_SCALE);
-        genie_mc->setScaleY(GENIE_SCALE);
-        genie_mc->setMouseEnabled(false);
-        genie_mc->setMouseChildren(false);
-        page_mc->addChild(genie_mc);
-        hub::centreOn(*genie_mc, GENIE_X, GENIE_Y);
-    }
+    hub::placeGenie(genie_mc, *page_mc, GENIE_SCALE, GENIE_X, GENIE_Y);
     if (balloon) page_mc->addChild(balloon);
     // 7. The login reward, until its OK has been pressed.
     if (auto reward = hub::firstLoginReward(); reward && (reward->kind == "1" || reward->kind == "2"))

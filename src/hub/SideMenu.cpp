@@ -69,24 +69,11 @@ void SideMenu::drawSideContent() {
     genie_mc.reset();
     std::uint32_t likeSnack = 0;
     if (genie) {
-        hub::setText(c, "genieName_txt", Genie_info::getGenieName(genie->charID));
-        hub::setText(c, "genieLevel_txt", std::to_string(genie->level));
-        hub::setText(c, "genieLimitLevel_txt", "/" + std::to_string(genie->limitLevel));
-        hub::followText(c.get(), "genieLevel_txt", "genieLimitLevel_txt", 6);
+        hub::drawGenieTitle(c, *genie);
         genie_mc = genie->getGenieMc();
-        if (genie_mc) {
-            genie_mc->setName("genie_mc");
-            genie_mc->setScaleX(GENIE_SCALE);
-            genie_mc->setScaleY(GENIE_SCALE);
-            genie_mc->setMouseEnabled(false);
-            genie_mc->setMouseChildren(false);
-            c->addChild(genie_mc);
-            hub::centreOn(*genie_mc, GENIE_X, GENIE_Y);
-        }
+        hub::placeGenie(genie_mc, *c, GENIE_SCALE, GENIE_X, GENIE_Y);
         // 5. The bar never shows less than one percent, and the record keeps that value.
-        genie->getLevelExp();
-        if (genie->curPerExp < 1) genie->curPerExp = 1;
-        if (auto exp = hub::clipAt(c, "exp_m")) exp->gotoAndStop(static_cast<int>(genie->curPerExp));
+        hub::drawGenieExp(c, *genie);
         // 6. Stat stars.
         if (auto s = hub::clipAt(c, "star_0")) s->gotoAndStop(static_cast<int>(Genie_info::getGeniePoint(genie->charID, "dex")));
         if (auto s = hub::clipAt(c, "star_1")) s->gotoAndStop(static_cast<int>(Genie_info::getGeniePoint(genie->charID, "mana")));
