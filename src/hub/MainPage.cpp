@@ -165,22 +165,30 @@ void MainPage::drawVocaTab() {
     drawText(n > 0 ? 2 : 3);
     playBalloon();
     for (int i = 0; i < 4; ++i) {
-        auto cell = hub::clipAt(content, "unit_" + std::to_string(i));
+        auto cell = showCell(content, i, n, units);
         if (!cell) continue;
-        if (i >= n) {
-            cell->setVisible(false);
-            continue;
-        }
         const TodayUnit& u = units[i];
-        cells_[i] = {u.level, u.unit, u.flag, u.kind, u.stars};
-        cell->setVisible(true);
-        cell->gotoAndStop(u.flag == 0 ? 2 : 3);
         hub::setText(cell, "txt", std::to_string(u.unit));
         hub::setText(cell, "level_txt", "Level " + std::to_string(u.level));
         cell->setX(VOCA_CELL_X + (4 - n) * VOCA_CELL_PITCH / 2 + i * VOCA_CELL_PITCH);
-        cell->addEventListener(ev::CLICK, this, &MainPage::onCellTap);
     }
     showFinger(n > 0 && Tamsel::isTutorial);
+}
+
+std::shared_ptr<platform::MovieClip> MainPage::showCell(const std::shared_ptr<platform::MovieClip>& content, int i,
+                                                       int n, const std::vector<TodayUnit>& units) {
+    auto cell = hub::clipAt(content, "unit_" + std::to_string(i));
+    if (!cell) return nullptr;
+    if (i >= n) {
+        cell->setVisible(false);
+        return nullptr;
+    }
+    const TodayUnit& u = units[i];
+    cells_[i] = {u.level, u.unit, u.flag, u.kind, u.stars};
+    cell->setVisible(true);
+    cell->gotoAndStop(u.flag == 0 ? 2 : 3);
+    cell->addEventListener(ev::CLICK, this, &MainPage::onCellTap);
+    return cell;
 }
 
 void MainPage::showFinger(bool show) {
@@ -220,21 +228,13 @@ void MainPage::drawGameTab(bool valley) {
     }
     playBalloon();
     for (int i = 0; i < 4; ++i) {
-        auto cell = hub::clipAt(content, "unit_" + std::to_string(i));
+        auto cell = showCell(content, i, n, units);
         if (!cell) continue;
-        if (i >= n) {
-            cell->setVisible(false);
-            continue;
-        }
         const TodayUnit& u = units[i];
-        cells_[i] = {u.level, u.unit, u.flag, u.kind, u.stars};
-        cell->setVisible(true);
-        cell->gotoAndStop(u.flag == 0 ? 2 : 3);
         if (auto star = hub::clipAt(cell, "star_m")) star->gotoAndStop(static_cast<int>(std::min<std::uint32_t>(u.stars, 1000) + 1));
         hub::setText(cell, "unit_txt", "Level " + std::to_string(u.level) + "\nUnit " + std::to_string(u.unit));
         const double w = cell->width();
         cell->setX(GAME_CELL_X + (4 - n) * w / 2 + i * w);
-        cell->addEventListener(ev::CLICK, this, &MainPage::onCellTap);
     }
 }
 

@@ -18,6 +18,7 @@ class Tamsel;
 class Genie;
 class HomeCarousel;
 class PopupPresent;
+struct TodayUnit;
 
 class MainPage : public Page {
 public:
@@ -60,6 +61,10 @@ private:
     void drawFriendTab();
     void drawText(int situation);
     void playBalloon();
+    // Cell i of today's row in `content`: hidden past the n shown (null then); otherwise it
+    // holds units[i] for its tap, shows its done or open frame and listens for the tap.
+    std::shared_ptr<platform::MovieClip> showCell(const std::shared_ptr<platform::MovieClip>& content, int i, int n,
+                                                  const std::vector<TodayUnit>& units);
     void armPressButton(const char* name, void (MainPage::*tap)(platform::Event&));
     void showFinger(bool show);
 
