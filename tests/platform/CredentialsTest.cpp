@@ -10,6 +10,7 @@
 #include <map>
 #include <string>
 
+#include "TempFolder.h"
 #include "platform/FileSystem.h"
 
 namespace {
@@ -18,24 +19,9 @@ using platform::FileCredentialStore;
 using platform::LibsecretCredentialStore;
 using platform::MemoryCredentialStore;
 namespace fs = std::filesystem;
+using platform::testkit::TempFolder;
 
 const std::string kDigest = "5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8";
-
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tamsel-cred-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Sets environment variables for one test and puts the old values back.
 class ScopedEnv {
@@ -88,7 +74,7 @@ TEST(MemoryCredentialStore, HoldsReplacesAndClears) {
 }
 
 TEST(FileCredentialStore, PrivateFileReplacedAtomically) {
-    TempFolder temp;
+    TempFolder temp{"tamsel-cred"};
     const std::string folder = temp.path() + "/config/tamsel";
     const std::string path = folder + "/credential";
     FileCredentialStore store(path);
@@ -115,7 +101,7 @@ TEST(FileCredentialStore, PrivateFileReplacedAtomically) {
 }
 
 TEST(FileCredentialStore, TightensALooseFileAndIgnoresALink) {
-    TempFolder temp;
+    TempFolder temp{"tamsel-cred"};
     const std::string path = temp.path() + "/credential";
     {
         std::ofstream(path) << kDigest;
@@ -170,7 +156,7 @@ TEST(CredentialSelection, PrefersTheKeyringWhenItAnswers) {
 }
 
 TEST(LibsecretCredentialStore, WithoutASessionBusFailsAtOnceAndStartsNone) {
-    TempFolder temp;  // an XDG_RUNTIME_DIR with no bus socket in it
+    TempFolder temp{"tamsel-cred"};  // an XDG_RUNTIME_DIR with no bus socket in it
     ScopedEnv env;
     env.set("DBUS_SESSION_BUS_ADDRESS", nullptr);
     env.set("XDG_RUNTIME_DIR", temp.path().c_str());
@@ -189,7 +175,7 @@ TEST(LibsecretCredentialStore, WithoutASessionBusFailsAtOnceAndStartsNone) {
 }
 
 TEST(LibsecretCredentialStore, UnreachableBusIsReportedNotHidden) {
-    TempFolder temp;
+    TempFolder temp{"tamsel-cred"};
     ScopedEnv env;
     const std::string address = "unix:path=" + temp.path() + "/no-such-bus";
     env.set("DBUS_SESSION_BUS_ADDRESS", address.c_str());

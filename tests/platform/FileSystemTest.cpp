@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "TempFolder.h"
+
 namespace {
 
 using platform::DiskFileSystem;
@@ -18,23 +20,8 @@ using platform::FileSystem;
 using platform::FolderEntry;
 using platform::MemoryFileSystem;
 namespace fs = std::filesystem;
+using platform::testkit::TempFolder;
 
-// A fresh folder under the system's temporary folder, removed afterwards.
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (fs::temp_directory_path() / "tamsel-fs-XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
-    }
-    ~TempFolder() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    const std::string& path() const { return path_; }
-
-private:
-    std::string path_;
-};
 
 // Every name in a real folder, dot files included.
 std::vector<std::string> rawNames(const std::string& folder) {
@@ -55,7 +42,7 @@ protected:
     void SetUp() override { files_ = GetParam().make(temp_.path() + "/store"); }
     FileSystem& files() { return *files_; }
 
-    TempFolder temp_;
+    TempFolder temp_{"tamsel-fs"};
     std::unique_ptr<FileSystem> files_;
 };
 
@@ -183,7 +170,7 @@ INSTANTIATE_TEST_SUITE_P(
 // --- Disk only -------------------------------------------------------------------------------
 
 TEST(DiskFileSystem, LeavesNoTemporaryBehind) {
-    TempFolder temp;
+    TempFolder temp{"tamsel-fs"};
     DiskFileSystem files(temp.path() + "/store");
     ASSERT_TRUE(files.usable());
     ASSERT_TRUE(files.write("popup/a.png", "old"));
@@ -201,7 +188,7 @@ TEST(DiskFileSystem, LeavesNoTemporaryBehind) {
 }
 
 TEST(DiskFileSystem, FailedCommitRemovesTemporaryAndKeepsTarget) {
-    TempFolder temp;
+    TempFolder temp{"tamsel-fs"};
     DiskFileSystem files(temp.path());
     auto w = files.beginWrite("slot");
     ASSERT_NE(w, nullptr);
@@ -214,7 +201,7 @@ TEST(DiskFileSystem, FailedCommitRemovesTemporaryAndKeepsTarget) {
 }
 
 TEST(DiskFileSystem, RemovesStaleTemporariesOnStart) {
-    TempFolder temp;
+    TempFolder temp{"tamsel-fs"};
     fs::create_directories(temp.path() + "/popup");
     for (const char* p : {"/.a.dat.tmp-1-2-3", "/popup/.x.png.tmp-9-9-9", "/a.dat"}) {
         std::FILE* f = std::fopen((temp.path() + p).c_str(), "w");
@@ -227,7 +214,7 @@ TEST(DiskFileSystem, RemovesStaleTemporariesOnStart) {
 }
 
 TEST(DiskFileSystem, MakesItsRootAndPrivateFiles) {
-    TempFolder temp;
+    TempFolder temp{"tamsel-fs"};
     const std::string root = temp.path() + "/a/b/tamsel";
     DiskFileSystem files(root);
     EXPECT_TRUE(files.usable());
@@ -239,7 +226,7 @@ TEST(DiskFileSystem, MakesItsRootAndPrivateFiles) {
 }
 
 TEST(DiskFileSystem, UnusableRootFailsEveryWrite) {
-    TempFolder temp;
+    TempFolder temp{"tamsel-fs"};
     const std::string blocker = temp.path() + "/file";
     std::FILE* f = std::fopen(blocker.c_str(), "w");
     ASSERT_NE(f, nullptr);

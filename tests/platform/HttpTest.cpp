@@ -20,6 +20,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "TempFolder.h"
 #include "platform/AssetLibrary.h"
 #include "platform/Browser.h"
 #include "platform/Credentials.h"
@@ -743,18 +744,6 @@ TEST_F(CurlTransportTest, FailuresArriveOnPollNeverInsideStart) {
 
 namespace {
 
-struct TempDir {
-    std::filesystem::path path;
-    TempDir() {
-        std::string tmpl = (std::filesystem::temp_directory_path() / "http-test-XXXXXX").string();
-        path = ::mkdtemp(tmpl.data());
-    }
-    ~TempDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path, ec);
-    }
-};
-
 struct KeyAndCert {
     EVP_PKEY* key = nullptr;
     X509* cert = nullptr;
@@ -803,16 +792,17 @@ void writePem(const std::filesystem::path& p, X509* cert, EVP_PKEY* key) {
 }  // namespace
 
 TEST(CurlTransportTls, LocalCaIsTrustedOnlyWhenGivenOnlyForItsNameAndNeverLeftForPlain) {
-    TempDir dir;
+    platform::testkit::TempFolder temp{"http-test"};
+    const std::filesystem::path dir = temp.path();
     KeyAndCert ca, good, wrongName;
     makeCert(ca, nullptr, "test CA", nullptr, true);
     makeCert(good, &ca, "127.0.0.1", "IP:127.0.0.1", false);
     makeCert(wrongName, &ca, "other.example", "DNS:other.example", false);
-    writePem(dir.path / "ca.pem", ca.cert, nullptr);
-    writePem(dir.path / "good.pem", good.cert, nullptr);
-    writePem(dir.path / "good.key", nullptr, good.key);
-    writePem(dir.path / "wrong.pem", wrongName.cert, nullptr);
-    writePem(dir.path / "wrong.key", nullptr, wrongName.key);
+    writePem(dir / "ca.pem", ca.cert, nullptr);
+    writePem(dir / "good.pem", good.cert, nullptr);
+    writePem(dir / "good.key", nullptr, good.key);
+    writePem(dir / "wrong.pem", wrongName.cert, nullptr);
+    writePem(dir / "wrong.key", nullptr, wrongName.key);
 
     auto serve = [](const std::filesystem::path& cert, const std::filesystem::path& key) {
         auto s = std::make_unique<httplib::SSLServer>(cert.c_str(), key.c_str());
@@ -823,13 +813,13 @@ TEST(CurlTransportTls, LocalCaIsTrustedOnlyWhenGivenOnlyForItsNameAndNeverLeftFo
         s->Post("/to-plain", [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain, 307); });
         return std::make_unique<LoopbackServer>(std::move(s));
     };
-    auto goodServer = serve(dir.path / "good.pem", dir.path / "good.key");
-    auto wrongServer = serve(dir.path / "wrong.pem", dir.path / "wrong.key");
+    auto goodServer = serve(dir / "good.pem", dir / "good.key");
+    auto wrongServer = serve(dir / "wrong.pem", dir / "wrong.key");
     goodServer->start();
     wrongServer->start();
 
     HttpSettings withCa;
-    withCa.caFile = (dir.path / "ca.pem").string();
+    withCa.caFile = (dir / "ca.pem").string();
     struct Case {
         HttpSettings settings;
         std::string url;

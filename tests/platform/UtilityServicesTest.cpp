@@ -11,6 +11,7 @@
 #include <string>
 #include <thread>
 
+#include "TempFolder.h"
 #include "platform/Browser.h"
 #include "platform/Random.h"
 
@@ -79,8 +80,8 @@ TEST(Browser, OnlyPlainWebAddressesAreOpened) {
 
 TEST(Browser, SystemBrowserPassesTheAddressAsOneArgument) {
     // A stand-in opener on PATH that records its arguments.
-    std::string pattern = (fs::temp_directory_path() / "tamsel-browser-XXXXXX").string();
-    const std::string dir = ::mkdtemp(pattern.data());
+    const platform::testkit::TempFolder temp("tamsel-browser");
+    const std::string dir = temp.path();
     const std::string out = dir + "/args";
     {
         std::ofstream script(dir + "/xdg-open");
@@ -104,8 +105,6 @@ TEST(Browser, SystemBrowserPassesTheAddressAsOneArgument) {
     std::stringstream got;
     got << in.rdbuf();
     EXPECT_EQ(got.str(), "1\n" + url + "\n");
-    std::error_code ec;
-    fs::remove_all(dir, ec);
 }
 
 TEST(Browser, RecordingBrowserRecords) {
