@@ -16,6 +16,21 @@ bool sizeOk(long long w, long long h) {
            w * h <= BitmapData::kMaxPixels;
 }
 
+// The image `rw` holds (the stream is closed here) as an RGBA surface; null when there is no
+// stream, it is no image, or the image is too large.
+SDL_Surface* readRgba(SDL_RWops* rw) {
+    if (!rw) return nullptr;
+    SDL_Surface* raw = IMG_Load_RW(rw, 1);
+    if (!raw) return nullptr;
+    if (!sizeOk(raw->w, raw->h)) {
+        SDL_FreeSurface(raw);
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(raw);
+    return rgba;
+}
+
 std::uint32_t* pixelAt(SDL_Surface* s, int x, int y) {
     return reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(s->pixels) + y * s->pitch) + x;
 }
@@ -27,33 +42,13 @@ BitmapData::~BitmapData() { SDL_FreeSurface(surface_); }
 
 std::shared_ptr<BitmapData> BitmapData::decode(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
-    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size()));
-    if (!rw) return nullptr;
-    SDL_Surface* raw = IMG_Load_RW(rw, 1);
-    if (!raw) return nullptr;
-    if (!sizeOk(raw->w, raw->h)) {
-        SDL_FreeSurface(raw);
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!rgba) return nullptr;
-    return std::shared_ptr<BitmapData>(new BitmapData(rgba));
+    SDL_Surface* rgba = readRgba(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    return rgba ? std::shared_ptr<BitmapData>(new BitmapData(rgba)) : nullptr;
 }
 
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
-    SDL_RWops* rw = SDL_RWFromFile(path.c_str(), "rb");
-    if (!rw) return nullptr;
-    SDL_Surface* raw = IMG_Load_RW(rw, 1);
-    if (!raw) return nullptr;
-    if (!sizeOk(raw->w, raw->h)) {
-        SDL_FreeSurface(raw);
-        return nullptr;
-    }
-    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
-    SDL_FreeSurface(raw);
-    if (!rgba) return nullptr;
-    return std::shared_ptr<BitmapData>(new BitmapData(rgba));
+    SDL_Surface* rgba = readRgba(SDL_RWFromFile(path.c_str(), "rb"));
+    return rgba ? std::shared_ptr<BitmapData>(new BitmapData(rgba)) : nullptr;
 }
 
 std::shared_ptr<BitmapData> BitmapData::create(int width, int height, std::uint32_t argb) {
