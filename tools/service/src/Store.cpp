@@ -368,17 +368,10 @@ std::vector<Person> Store::friends(int64_t uidx) {
   return out;
 }
 
-std::vector<Person> Store::recommendations(int64_t uidx, int limit) {
+std::vector<Person> Store::people(Stmt idQuery) {
   std::vector<int64_t> ids;
   {
-    Stmt s = db_.query(
-        "SELECT u.uidx FROM users u WHERE u.uidx <> ? "
-        "AND EXISTS(SELECT 1 FROM genies g WHERE g.uidx = u.uidx) "
-        "AND NOT EXISTS(SELECT 1 FROM friends f WHERE f.uidx = ? AND f.fidx = u.uidx) "
-        "AND NOT EXISTS(SELECT 1 FROM friend_requests r WHERE "
-        "(r.from_uidx = ? AND r.to_uidx = u.uidx) OR (r.to_uidx = ? AND r.from_uidx = u.uidx)) "
-        "ORDER BY u.uidx LIMIT ?",
-        uidx, uidx, uidx, uidx, int64_t{limit});
+    Stmt s = std::move(idQuery);
     while (s.next()) ids.push_back(s.integer(0));
   }
   std::vector<Person> out;
@@ -386,16 +379,20 @@ std::vector<Person> Store::recommendations(int64_t uidx, int limit) {
   return out;
 }
 
+std::vector<Person> Store::recommendations(int64_t uidx, int limit) {
+  return people(db_.query(
+      "SELECT u.uidx FROM users u WHERE u.uidx <> ? "
+      "AND EXISTS(SELECT 1 FROM genies g WHERE g.uidx = u.uidx) "
+      "AND NOT EXISTS(SELECT 1 FROM friends f WHERE f.uidx = ? AND f.fidx = u.uidx) "
+      "AND NOT EXISTS(SELECT 1 FROM friend_requests r WHERE "
+      "(r.from_uidx = ? AND r.to_uidx = u.uidx) OR (r.to_uidx = ? AND r.from_uidx = u.uidx)) "
+      "ORDER BY u.uidx LIMIT ?",
+      uidx, uidx, uidx, uidx, int64_t{limit}));
+}
+
 std::vector<Person> Store::friendRequests(int64_t uidx) {
-  std::vector<int64_t> ids;
-  {
-    Stmt s = db_.query(
-        "SELECT from_uidx FROM friend_requests WHERE to_uidx = ? ORDER BY day, from_uidx", uidx);
-    while (s.next()) ids.push_back(s.integer(0));
-  }
-  std::vector<Person> out;
-  for (int64_t id : ids) out.push_back(person(id));
-  return out;
+  return people(db_.query(
+      "SELECT from_uidx FROM friend_requests WHERE to_uidx = ? ORDER BY day, from_uidx", uidx));
 }
 
 std::vector<NoteRow> Store::notes(int64_t uidx) {

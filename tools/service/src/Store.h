@@ -147,6 +147,9 @@ class Store {
   void createSchema();
   void seed();
   Person person(int64_t uidx);
+  // The people whose uidx stand in the first column of `idQuery`, in its order; the query is
+  // done with before their records are read.
+  std::vector<Person> people(Stmt idQuery);
 
   Db db_;
   const Clock& clock_;
