@@ -148,27 +148,19 @@ void HomeCarousel::stopStepping() {
     stepping_ = false;
 }
 
-void HomeCarousel::rightPage(Event&) {
-    auto& leaving = pageMc_ar[curMovePage];
-    auto& arriving = pageMc_ar[nextMovePage];
-    if (leaving->scaleX() > speed_) {
-        leaving->setScaleX(leaving->scaleX() - speed_);
-        arriving->setScaleX(1 - leaving->scaleX());
-        arriving->setVisible(true);
-        arriving->setX(leaving->x() + leaving->width());
-        return;
-    }
-    finishStep();
-}
+void HomeCarousel::rightPage(Event&) { stepFrame(true); }
 
-void HomeCarousel::leftPage(Event&) {
+void HomeCarousel::leftPage(Event&) { stepFrame(false); }
+
+void HomeCarousel::stepFrame(bool right) {
     auto& leaving = pageMc_ar[curMovePage];
     auto& arriving = pageMc_ar[nextMovePage];
     if (leaving->scaleX() > speed_) {
         leaving->setScaleX(leaving->scaleX() - speed_);
         arriving->setScaleX(1 - leaving->scaleX());
         arriving->setVisible(true);
-        leaving->setX(arriving->x() + arriving->width());
+        if (right) arriving->setX(leaving->x() + leaving->width());
+        else leaving->setX(arriving->x() + arriving->width());
         return;
     }
     finishStep();

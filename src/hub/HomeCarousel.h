@@ -59,6 +59,9 @@ private:
     void stopStepping();
     void rightPage(platform::Event& e);
     void leftPage(platform::Event& e);
+    // One frame of a step: the leaving page narrows and the arriving one widens beside it,
+    // after it going right; going left the leaving page is the one placed after.
+    void stepFrame(bool right);
     void finishStep();
     void startPageDrag(platform::Event& e);
     void pageDrag(platform::Event& e);
