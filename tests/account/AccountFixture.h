@@ -6,10 +6,12 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "../platform/ScopedTimeZone.h"
 #include "account/Cookie.h"
 #include "platform/Runtime.h"
 #include "platform/Xml.h"
@@ -23,11 +25,7 @@ inline constexpr std::int64_t kWallMs = 1'798'243'200'000;
 class AccountTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        hadTz_ = tz != nullptr;
-        if (tz) oldTz_ = tz;
-        ::setenv("TZ", ::access("/usr/share/zoneinfo/Asia/Seoul", R_OK) == 0 ? "Asia/Seoul" : "KST-9", 1);
-        ::tzset();
+        zone_.emplace(platform::testkit::ScopedTimeZone::seoul());
         rt_ = std::make_unique<platform::Runtime>(platform::RuntimeServices{}, 0, kWallMs);
         rt_->setTraceSink([this](const std::string& l) { traces.push_back(l); });
         Tamsel::friend_ar.clear();
@@ -37,11 +35,7 @@ protected:
     }
     void TearDown() override {
         rt_.reset();
-        if (hadTz_)
-            ::setenv("TZ", oldTz_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
+        zone_.reset();
     }
 
     platform::Runtime& runtime() { return *rt_; }
@@ -68,8 +62,7 @@ protected:
 
 private:
     std::unique_ptr<platform::Runtime> rt_;
-    bool hadTz_ = false;
-    std::string oldTz_;
+    std::optional<platform::testkit::ScopedTimeZone> zone_;
 };
 
 }  // namespace account_testing

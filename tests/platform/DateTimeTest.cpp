@@ -7,32 +7,16 @@
 #include <ctime>
 #include <string>
 
+#include "ScopedTimeZone.h"
+
 namespace {
 
 using platform::LocalTime;
 
 // Runs each test in Korean time and restores the process's zone afterwards.
 class SeoulTime : public ::testing::Test {
-protected:
-    void SetUp() override {
-        const char* tz = std::getenv("TZ");
-        hadTz_ = tz != nullptr;
-        if (tz) oldTz_ = tz;
-        // Without the zone database, the fixed rule that Korea has kept since 1988.
-        ::setenv("TZ", ::access("/usr/share/zoneinfo/Asia/Seoul", R_OK) == 0 ? "Asia/Seoul" : "KST-9", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (hadTz_)
-            ::setenv("TZ", oldTz_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
-    }
-
 private:
-    bool hadTz_ = false;
-    std::string oldTz_;
+    platform::testkit::ScopedTimeZone zone_{platform::testkit::ScopedTimeZone::seoul()};
 };
 
 TEST_F(SeoulTime, ToLocal) {
@@ -71,16 +55,8 @@ TEST_F(SeoulTime, FromLocalRoundTripsAndCarriesOver) {
 }
 
 TEST(DateTime, FollowsTheProcessZone) {
-    const char* tz = std::getenv("TZ");
-    const std::string old = tz ? tz : "";
-    ::setenv("TZ", "UTC0", 1);
-    ::tzset();
+    const platform::testkit::ScopedTimeZone utc("UTC0");
     EXPECT_EQ(platform::toLocal(1709566200000), (LocalTime{2024, 3, 4, 15, 30, 0, 0, 1}));
-    if (tz)
-        ::setenv("TZ", old.c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <set>
 
+#include "../platform/ScopedTimeZone.h"
 #include "com/tavrin/DateUtil.h"
 #include "com/tavrin/LoadingEvent.h"
 #include "com/tavrin/PexorUtil.h"
@@ -196,18 +197,7 @@ TEST(ServiceEvents, TextFormsAndCopies) {
 namespace {
 // Seoul time without daylight saving, whatever the machine's zone.
 struct DateUtilTest : ::testing::Test {
-    void SetUp() override {
-        if (const char* tz = std::getenv("TZ")) old_ = tz, hadTz_ = true;
-        ::setenv("TZ", "KST-9", 1);
-        ::tzset();
-    }
-    void TearDown() override {
-        if (hadTz_) ::setenv("TZ", old_.c_str(), 1);
-        else ::unsetenv("TZ");
-        ::tzset();
-    }
-    std::string old_;
-    bool hadTz_ = false;
+    platform::testkit::ScopedTimeZone zone_{"KST-9"};
 };
 std::int64_t seoul(int y, int m, int d, int hh, int mm) {
     return platform::fromLocal(platform::LocalTime{y, m, d, hh, mm, 0, 0, 0});

@@ -9,10 +9,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "../../platform/ScopedTimeZone.h"
 #include "account/AccountPages.h"
 #include "account/LoginPage.h"
 #include "account/LoginReply.h"
@@ -119,11 +121,7 @@ struct Account {
 class PagesTest : public ::testing::Test {
 protected:
     PagesTest() {
-        const char* tz = std::getenv("TZ");
-        hadTz_ = tz != nullptr;
-        if (tz) oldTz_ = tz;
-        ::setenv("TZ", ::access("/usr/share/zoneinfo/Asia/Seoul", R_OK) == 0 ? "Asia/Seoul" : "KST-9", 1);
-        ::tzset();
+        zone_.emplace(platform::testkit::ScopedTimeZone::seoul());
         savedConfig_ = platform::appConfig();
         AlertPopup::resetClassState();
         com::tavrin::Toast::resetClassState();
@@ -146,11 +144,7 @@ protected:
         com::tavrin::Toast::resetClassState();
         LoginPage::isSaveLogin = false;
         platform::appConfig() = savedConfig_;
-        if (hadTz_)
-            ::setenv("TZ", oldTz_.c_str(), 1);
-        else
-            ::unsetenv("TZ");
-        ::tzset();
+        zone_.reset();
     }
 
     // Launches the app: the document on the stage, the start-up page built.
@@ -273,8 +267,7 @@ protected:
     std::vector<std::vector<std::pair<std::string, std::string>>> loginForms;
 
 private:
-    bool hadTz_ = false;
-    std::string oldTz_;
+    std::optional<platform::testkit::ScopedTimeZone> zone_;
     platform::AppConfig savedConfig_;
 };
 
