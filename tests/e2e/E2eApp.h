@@ -6,6 +6,8 @@
 #include <memory>
 #include <string>
 
+#include <gtest/gtest.h>
+
 #include "account/AccountPages.h"
 #include "account/LoginPage.h"
 #include "hub/HubPages.h"
@@ -89,5 +91,14 @@ private:
         return o;
     }
 };
+
+// The first start shows the introduction; tapping through it opens the login page.
+inline void passIntroduction(E2eApp& app) {
+    ASSERT_TRUE(app.waitForPage(Tamsel::SERVICE_INTRO_PAGE));
+    for (int i = 0; i < 4 && Tamsel::cur_page == Tamsel::SERVICE_INTRO_PAGE; ++i) {
+        app.h.tap("serviceIntro");
+        app.h.advance(100);
+    }
+}
 
 }  // namespace e2e

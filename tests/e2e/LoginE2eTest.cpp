@@ -10,18 +10,10 @@
 
 using e2e::Device;
 using e2e::E2eApp;
+using e2e::passIntroduction;
 using e2e::ServiceProcess;
 
 namespace {
-// The first start shows the introduction; tapping through it opens the login page.
-void passIntroduction(E2eApp& app) {
-    ASSERT_TRUE(app.waitForPage(Tamsel::SERVICE_INTRO_PAGE));
-    for (int i = 0; i < 4 && Tamsel::cur_page == Tamsel::SERVICE_INTRO_PAGE; ++i) {
-        app.h.tap("serviceIntro");
-        app.h.advance(100);
-    }
-}
-
 bool onHomeOrNotice() { return Tamsel::cur_page == Tamsel::MAIN_PAGE || Tamsel::cur_page == Tamsel::NOTICEEVENT_PAGE; }
 
 int requestsTo(ServiceProcess& svc, const std::string& path) {

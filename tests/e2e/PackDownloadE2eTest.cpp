@@ -15,11 +15,7 @@ using e2e::ServiceProcess;
 
 namespace {
 void signedIn(E2eApp& app) {
-    ASSERT_TRUE(app.waitForPage(Tamsel::SERVICE_INTRO_PAGE));
-    for (int i = 0; i < 4 && Tamsel::cur_page == Tamsel::SERVICE_INTRO_PAGE; ++i) {
-        app.h.tap("serviceIntro");
-        app.h.advance(100);
-    }
+    ASSERT_NO_FATAL_FAILURE(e2e::passIntroduction(app));
     ASSERT_TRUE(app.signIn("fresh", "fresh1234", false));
     app.h.idle();
     app.h.advance(200);
