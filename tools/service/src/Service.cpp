@@ -147,12 +147,16 @@ bool Service::applyFault(const httplib::Request& req, httplib::Response& res, st
   return false;
 }
 
+void Service::notFound(const httplib::Request& req, httplib::Response& res) {
+  note(req, " 404");
+  res.status = 404;
+  res.set_content("not found\n", "text/plain");
+}
+
 void Service::onPost(const httplib::Request& req, httplib::Response& res) {
   const RouteHandler* handler = routes_.find(req.path);
   if (!handler) {
-    note(req, " 404");
-    res.status = 404;
-    res.set_content("not found\n", "text/plain");
+    notFound(req, res);
     return;
   }
   std::string tag;
@@ -177,9 +181,7 @@ void Service::onDownload(const httplib::Request& req, httplib::Response& res) {
     file = content_->downloadFile(name);
   }
   if (!file) {
-    note(req, " 404");
-    res.status = 404;
-    res.set_content("not found\n", "text/plain");
+    notFound(req, res);
     return;
   }
   std::string tag;

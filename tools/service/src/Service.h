@@ -63,6 +63,8 @@ class Service {
   void onDownload(const httplib::Request& req, httplib::Response& res);
   void onControl(const httplib::Request& req, httplib::Response& res);
   void note(const httplib::Request& req, const std::string& what);
+  // A 404 for a path or file the service does not have, noted in the log.
+  void notFound(const httplib::Request& req, httplib::Response& res);
 
   ServiceConfig cfg_;
   Clock clock_;
