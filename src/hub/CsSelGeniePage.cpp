@@ -336,12 +336,7 @@ void CsSelGeniePage::onArrowTap(Event& e) {
     if (!buttonsOn_ || moveWidth_ <= 0 || !list_mc) return;
     auto* b = asObject(e.currentTarget());
     if (!b) return;
-    if (scroller_)
-        if (auto t = scroller_->page_tween()) t->stop();
-    double x = list_mc->x();
-    if (b->name() == "btn_leftMove") x = std::min<double>(x + CELL_WIDTH, initX_);
-    else x = std::max<double>(x - CELL_WIDTH, initX_ - moveWidth_);
-    list_mc->setX(x);
+    hub::stepStrip(*list_mc, scroller_.get(), b->name(), CELL_WIDTH, initX_, moveWidth_);
 }
 
 void CsSelGeniePage::onItemPress(Event& e) {

@@ -274,12 +274,7 @@ void Gacha::onArrowTap(Event& e) {
     if (!buttonsOn_ || moveWidth_ <= 0 || !bottomList_mc) return;
     auto* b = asObject(e.currentTarget());
     if (!b) return;
-    if (scroller_)
-        if (auto t = scroller_->page_tween()) t->stop();
-    double x = bottomList_mc->x();
-    if (b->name() == "btn_leftMove") x = std::min<double>(x + CELL_WIDTH, initX_);
-    else x = std::max<double>(x - CELL_WIDTH, initX_ - moveWidth_);
-    bottomList_mc->setX(x);
+    hub::stepStrip(*bottomList_mc, scroller_.get(), b->name(), CELL_WIDTH, initX_, moveWidth_);
 }
 
 void Gacha::onStart(Event&) {

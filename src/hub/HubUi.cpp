@@ -1,9 +1,12 @@
 #include "HubUi.h"
 
+#include <algorithm>
 #include <charconv>
 
 #include "account/Genie.h"
 #include "account/Genie_info.h"
+#include "platform/Tween.h"
+#include "shell/FlingScroller.h"
 
 namespace hub {
 
@@ -65,6 +68,16 @@ void drawGenieExp(const std::shared_ptr<platform::MovieClip>& root, Genie& genie
     genie.getLevelExp();
     if (genie.curPerExp < 1) genie.curPerExp = 1;
     if (auto exp = clipAt(root, "exp_m")) exp->gotoAndStop(static_cast<int>(genie.curPerExp));
+}
+
+void stepStrip(platform::DisplayObject& strip, const FlingScroller* scroller, std::string_view arrow, double cell,
+               double initX, double moveWidth) {
+    if (scroller)
+        if (auto t = scroller->page_tween()) t->stop();
+    double x = strip.x();
+    if (arrow == "btn_leftMove") x = std::min<double>(x + cell, initX);
+    else x = std::max<double>(x - cell, initX - moveWidth);
+    strip.setX(x);
 }
 
 std::optional<std::int64_t> strictCount(std::string_view text, std::int64_t lo, std::int64_t hi) {

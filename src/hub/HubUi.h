@@ -13,6 +13,7 @@
 #include "platform/TextField.h"
 #include "platform/Xml.h"
 
+class FlingScroller;
 class Genie;
 
 namespace hub {
@@ -47,6 +48,12 @@ void placeGenie(const std::shared_ptr<platform::MovieClip>& genie_mc, platform::
 void drawGenieTitle(const std::shared_ptr<platform::MovieClip>& root, const Genie& genie);
 // The experience bar "exp_m" of `root`, never under one percent; the record keeps that value.
 void drawGenieExp(const std::shared_ptr<platform::MovieClip>& root, Genie& genie);
+
+// An arrow tap on a strip of cells a fling scroller also moves: the fling stops and the strip
+// moves by one cell, towards its start for "btn_leftMove" and towards its end for the other
+// arrow, held within [initX - moveWidth, initX].
+void stepStrip(platform::DisplayObject& strip, const FlingScroller* scroller, std::string_view arrow, double cell,
+               double initX, double moveWidth);
 
 // A whole decimal number without sign, fraction or other characters, within [lo, hi];
 // nullopt for anything else (a missing element, "", "3.5", "-1", "1e3", too large).
