@@ -1,6 +1,5 @@
 // Login, guest entry, id and nickname checks, registration and the first-genie save.
 #include <cctype>
-#include <cstdio>
 
 #include "Profile.h"
 #include "Reply.h"
@@ -44,30 +43,6 @@ std::string inCase(std::string hex, HexCase hc) {
     for (char& ch : hex) ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
   }
   return hex;
-}
-
-std::string sixDigits(int64_t v) {
-  char buf[16];
-  std::snprintf(buf, sizeof buf, "%06lld", static_cast<long long>(v));
-  return buf;
-}
-
-// The review the service marks as due for a word-study stage: the first one day after the
-// unit was studied, the second 7 days after the first review, the third 30 days after that.
-int64_t dueReview(const ProgressRow& r, int64_t today) {
-  if (r.kind == 1 && today >= r.stageDay + 1) return 1;
-  if (r.kind == 2 && today >= r.stageDay + 7) return 7;
-  if (r.kind == 7 && today >= r.stageDay + 30) return 30;
-  return 0;
-}
-
-std::string unitInfo(const ProgressRow& r, bool voca, int64_t today) {
-  std::string s = std::to_string(r.level) + "|" + std::to_string(r.unit) + "|" +
-                  std::to_string(r.point) + "|" + std::to_string(r.star) + "|" +
-                  sixDigits(r.endDate) + "|" + std::to_string(r.studyMin) + "|" +
-                  std::to_string(r.kind) + "|";
-  if (voca) s += std::to_string(dueReview(r, today)) + "|";
-  return s + std::to_string(r.reNum);
 }
 
 // "/app/t9d/login.html": uid, uPass, version, chks.

@@ -12,8 +12,7 @@ namespace {
 // MANA PHY HERONUM), ALLOWFRIEND_STUDY, NOTE_LIST (NOTE with SEQ UIDX CONTENT ITEMID ITEMNUM
 // MYGENIEID MYGENIEFACE ISGET WDATE) and TODAYPRESENT_LIST (UIDX).
 std::string friendPage(Context& c, const Form& f) {
-  const auto uidx = f.integer("uIdx");
-  auto user = uidx ? c.store.member(*uidx, f.text("uid")) : std::nullopt;
+  auto user = requestMember(c, f);
   if (!user) return refusal("RS", kNotMember);
   Reply r;
   auto root = r.root();

@@ -12,12 +12,6 @@ namespace service {
 
 namespace {
 
-std::optional<User> requestMember(Context& c, const Form& f) {
-  const auto uidx = f.integer("uIdx");
-  if (!uidx) return std::nullopt;
-  return c.store.member(*uidx, f.text("uid"));
-}
-
 template <size_t N>
 int64_t weighted(std::mt19937& rng, const std::array<std::pair<int64_t, int>, N>& table) {
   int total = 0;

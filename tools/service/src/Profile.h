@@ -2,6 +2,7 @@
 // Reply parts that several replies share, in the forms the app reads wherever they appear.
 #include <pugixml.hpp>
 
+#include <string>
 #include <vector>
 
 #include "Routes.h"
@@ -18,6 +19,10 @@ void addRecommendations(pugi::xml_node root, const std::vector<Person>& people);
 void addNotices(pugi::xml_node root, const std::vector<Notice>& notices);
 // FILE_VERSION of FILE with LEVEL (its position), FILENAME, VERSION.
 void addFileVersions(pugi::xml_node root, const std::vector<Pack>& packs);
+
+// A progress line as the login lists it under STUDY: level|unit|point|star|yymmdd|studyMin|kind|
+// then, for word study only, the review due now (`rules::dueReview`), then reNum.
+std::string unitInfo(const ProgressRow& r, bool voca, int64_t today);
 
 // wordList of wordInfo with word, mean, snd, sentence, sentenceMean: the words of a unit as the
 // study and game start replies carry them.

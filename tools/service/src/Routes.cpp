@@ -10,6 +10,13 @@ void registerRoutes(Routes& r) {
   registerAccountRoutes(r);
   registerHubRoutes(r);
   registerFriendRoutes(r);
+  registerVocaRoutes(r);
+}
+
+std::optional<User> requestMember(Context& c, const Form& f) {
+  const auto uidx = f.integer("uIdx");
+  if (!uidx) return std::nullopt;
+  return c.store.member(*uidx, f.text("uid"));
 }
 
 const std::string& Form::text(const std::string& k) const {

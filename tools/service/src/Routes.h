@@ -65,6 +65,11 @@ void registerRoutes(Routes& r);
 void registerAccountRoutes(Routes& r);
 void registerHubRoutes(Routes& r);
 void registerFriendRoutes(Routes& r);
+void registerVocaRoutes(Routes& r);
+
+// The member a request names by `uIdx` and `uid` together; nothing when they do not belong
+// together.
+std::optional<User> requestMember(Context& c, const Form& f);
 
 // Replies shared by several handlers.
 std::string refusal(const char* flag, std::string_view msg);  // <flag>false</flag><MSG>..

@@ -59,4 +59,26 @@ inline constexpr int64_t kGachaCost[3] = {5000, 10000, 70000};  // snack, item, 
 
 inline constexpr int64_t kItemLevelUp = 18, kItemLimitUp = 19;
 
+// Word-study review stages: a clear of a unit steps its stage 1 -> 2 -> 7 -> 30 (30 stays);
+// a first clear, or a stage of no known step, gives 1.
+inline int64_t nextVocaStage(int64_t stage) {
+  switch (stage) {
+    case 1: return 2;
+    case 2: return 7;
+    case 7: return 30;
+    case 30: return 30;
+    default: return 1;
+  }
+}
+
+// The review due for a word-study stage reached on `stageDay` (0 when none): the first one
+// day after the unit was studied, the second 7 days after the first review, the third 30 days
+// after that.
+inline int64_t dueReview(int64_t stage, int64_t stageDay, int64_t today) {
+  if (stage == 1 && today >= stageDay + 1) return 1;
+  if (stage == 2 && today >= stageDay + 7) return 7;
+  if (stage == 7 && today >= stageDay + 30) return 30;
+  return 0;
+}
+
 }  // namespace service::rules

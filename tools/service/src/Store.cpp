@@ -31,6 +31,7 @@ CREATE TABLE IF NOT EXISTS users(
   phone TEXT NOT NULL DEFAULT '',
   coin INTEGER NOT NULL DEFAULT 0,
   cookie INTEGER NOT NULL DEFAULT 0,
+  ruby INTEGER NOT NULL DEFAULT 0,
   hero_num INTEGER NOT NULL DEFAULT 0,
   attend_day INTEGER NOT NULL DEFAULT 0,
   attend_count INTEGER NOT NULL DEFAULT 0,
@@ -96,6 +97,23 @@ CREATE TABLE IF NOT EXISTS presents(
   uidx INTEGER NOT NULL REFERENCES users(uidx) ON DELETE CASCADE,
   itemid INTEGER NOT NULL,
   itemnum INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS runs(
+  uidx INTEGER NOT NULL REFERENCES users(uidx) ON DELETE CASCADE,
+  module TEXT NOT NULL,
+  level INTEGER NOT NULL,
+  unit INTEGER NOT NULL,
+  started_ms INTEGER NOT NULL,
+  rewarded INTEGER NOT NULL,
+  success TEXT NOT NULL,
+  fail TEXT NOT NULL,
+  end_form TEXT,
+  end_reply TEXT,
+  PRIMARY KEY(uidx, module));
+CREATE TABLE IF NOT EXISTS course_modes(
+  uidx INTEGER NOT NULL REFERENCES users(uidx) ON DELETE CASCADE,
+  level INTEGER NOT NULL,
+  mode TEXT NOT NULL,
+  PRIMARY KEY(uidx, level));
 CREATE TABLE IF NOT EXISTS notices(
   seq INTEGER PRIMARY KEY AUTOINCREMENT,
   title TEXT NOT NULL,
@@ -104,7 +122,7 @@ CREATE TABLE IF NOT EXISTS notices(
   active INTEGER NOT NULL DEFAULT 1);
 )SQL";
 
-constexpr const char* kTables[] = {"today_presents", "presents", "notes", "friend_requests",
+constexpr const char* kTables[] = {"runs", "course_modes", "today_presents", "presents", "notes", "friend_requests",
                                    "friends", "progress", "items", "genies", "notices", "users"};
 
 User readUser(Stmt& s) {
@@ -149,7 +167,13 @@ Store::Store(const std::string& dbPath, const Clock& clock) : db_(dbPath), clock
   if (db_.scalar(0, "SELECT COUNT(*) FROM users") == 0) db_.transaction([&] { seed(); });
 }
 
-void Store::createSchema() { db_.exec(kSchema); }
+void Store::createSchema() {
+  db_.exec(kSchema);
+  // Data folders made before rubies were kept lack the column.
+  if (db_.scalar(0, "SELECT COUNT(*) FROM pragma_table_info('users') WHERE name = 'ruby'") == 0) {
+    db_.exec("ALTER TABLE users ADD COLUMN ruby INTEGER NOT NULL DEFAULT 0");
+  }
+}
 
 void Store::reset() {
   db_.exec("PRAGMA foreign_keys=OFF");
@@ -212,6 +236,24 @@ int64_t Store::addCookie(int64_t uidx, int64_t delta) {
   db_.run("UPDATE users SET cookie = MIN(?, MAX(0, cookie + ?)) WHERE uidx = ?",
           rules::kMaxCounter, delta, uidx);
   return db_.scalar(0, "SELECT cookie FROM users WHERE uidx = ?", uidx);
+}
+
+int64_t Store::addRubies(int64_t uidx, int64_t delta) {
+  db_.run("UPDATE users SET ruby = MIN(?, MAX(0, ruby + ?)) WHERE uidx = ?", rules::kMaxCounter,
+          delta, uidx);
+  return db_.scalar(0, "SELECT ruby FROM users WHERE uidx = ?", uidx);
+}
+
+std::string Store::courseMode(int64_t uidx, int64_t level) {
+  Stmt s = db_.query("SELECT mode FROM course_modes WHERE uidx = ? AND level = ?", uidx, level);
+  return s.next() ? s.text(0) : "N";
+}
+
+void Store::setCourseMode(int64_t uidx, int64_t level, const std::string& mode) {
+  db_.run(
+      "INSERT INTO course_modes(uidx, level, mode) VALUES(?, ?, ?) "
+      "ON CONFLICT(uidx, level) DO UPDATE SET mode = excluded.mode",
+      uidx, level, mode);
 }
 
 std::vector<GenieRow> Store::genies(int64_t uidx) {

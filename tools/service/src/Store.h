@@ -110,6 +110,12 @@ class Store {
   // Coins and cookie points, held within 0..9999999; return the new value.
   int64_t addCoins(int64_t uidx, int64_t delta);
   int64_t addCookie(int64_t uidx, int64_t delta);
+  // Rubies, won in study runs, held within the same bounds.
+  int64_t addRubies(int64_t uidx, int64_t delta);
+
+  // The word-study course mode of a level ("N" unless stored otherwise).
+  std::string courseMode(int64_t uidx, int64_t level);
+  void setCourseMode(int64_t uidx, int64_t level, const std::string& mode);
 
   std::vector<GenieRow> genies(int64_t uidx);
   std::optional<GenieRow> genie(int64_t uidx, int64_t charId);
