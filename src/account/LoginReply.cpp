@@ -143,7 +143,8 @@ void LoginReply::resetSignedInState(Tamsel& tamsel) {
         tamsel.fileManage->stopLoadStudyFile();
         account_ui::drop(tamsel.fileManage);
     }
-    if (Tamsel::friend_info) Tamsel::friend_info->isLoading = false;
+    // A new member never sees the last one's notes, requests or free presents.
+    if (Tamsel::friend_info) Tamsel::friend_info->clear();
 }
 
 void LoginReply::goMain(Tamsel& tamsel) {

@@ -65,7 +65,7 @@ public:
     static bool storableId(std::string_view uid);
 
     // The resets both pages make when they start: the valley friend choice, the progress
-    // tables, the side menu, the popups, a study-pack check under way, the friend loading.
+    // tables, the side menu, the popups, a study-pack check under way, the friend store.
     static void resetSignedInState(Tamsel& tamsel);
     // NOTICEEVENT_PAGE when notices came, else MAIN_PAGE; asks the page machine for it.
     static void goMain(Tamsel& tamsel);

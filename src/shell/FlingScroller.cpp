@@ -51,10 +51,11 @@ void FlingScroller::startMcDrag(platform::Event&) {
     if (!xActive() && !yActive()) return;  // nothing to scroll: the clip stays put
     // A fling still running would fight the finger.
     initTween();
-    if (config_.negativeLimits) {
+    if (config_.negativeLimits || config_.sampleFromPress) {
         saveX = cut(clip->x());
         saveY = cut(clip->y());
     }
+    if (config_.sampleFromPress) offsetX = offsetY = 0;
     platform::Rect bounds{lowX(), lowY(), highX() - lowX(), highY() - lowY()};
     clip->startDrag(false, bounds);
     isDrag = true;
@@ -66,7 +67,7 @@ void FlingScroller::computeMoveWeight(platform::Event&) {
     if (!clip) return;
     auto sample = [&](bool active, double pos, std::int32_t& save, std::int32_t& offset) {
         if (!active) return;
-        if (save != 0) offset = cut(config_.negativeLimits ? save - pos : pos - save);
+        if (save != 0 || config_.sampleFromPress) offset = cut(config_.negativeLimits ? save - pos : pos - save);
         save = cut(pos);
     };
     sample(xActive(), clip->x(), saveX, offsetX);

@@ -6,7 +6,7 @@
 // A press on the clip's content starts a drag; at every frame tick while dragging the last
 // move is sampled (in whole px, a previous sample of exactly 0 counting as none); a release
 // over the clip or outside it ends the drag and flings with the last sample, which is kept
-// from drag to drag.
+// from drag to drag (unless the config samples from each press).
 #include <cstdint>
 #include <memory>
 
@@ -23,6 +23,10 @@ public:
         // at each press. false: active above 0, range rest - limit to rest, sample
         // position - previous, the previous sample kept from the last drag.
         bool negativeLimits = false;
+        // true: every press starts the sampling afresh from the clip's position, with no
+        // speed yet, so a drag without movement ends with speed 0 (a still tap never flings,
+        // even after a fling); every sample counts, a position of 0 included.
+        bool sampleFromPress = false;
         FlingParams fling;
     };
 

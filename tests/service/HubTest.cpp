@@ -137,7 +137,7 @@ TEST_F(HubTest, FriendDataListsFriendsRequestsNotesAndRefusesStrangers) {
   EXPECT_EQ(num(study, "STUDY_LEVEL"), 2);
   EXPECT_EQ(num(study, "STUDY_UNIT"), 4);
   auto notes = f->root().child("NOTE_LIST").children("NOTE");
-  EXPECT_EQ(std::distance(notes.begin(), notes.end()), 2);
+  EXPECT_EQ(std::distance(notes.begin(), notes.end()), 3);
   // Recommended users are neither friends nor asking to be.
   for (auto e : f->root().child("FRIEND_RECOM_LIST").children("FRIEND")) {
     const std::string nick = e.child("NICKNAME").text().get();

@@ -280,3 +280,33 @@ TEST_F(ScrollerTest, APressStopsAFlingUnderWay) {
 }
 
 }  // namespace
+
+// The friend lists: the speed is measured from each press, so a still tap never flings, and
+// any non-zero last move does.
+TEST_F(ScrollerTest, SamplingFromThePressMakesAStillTapAfterAFlingStayPut) {
+    FlingScroller::Config cfg;
+    cfg.sampleFromPress = true;
+    cfg.fling = FlingParams{1, 30};
+    auto clip = makeClip(200, 2000);
+    FlingScroller list(clip, 0, 500, cfg);
+    drag({-200, -60});  // y 200 -> 0 -> -60: the move through 0 counts like any other
+    EXPECT_EQ(list.offsetY, -60);
+    h.advance(500);
+    const double afterFling = clip->y();
+    EXPECT_EQ(afterFling, -60 - 120);
+
+    h.pressAt(540, 900);  // a still tap, with and without a tick in between
+    h.releaseAt(540, 900);
+    EXPECT_EQ(list.offsetY, 0);
+    fingerY = 900;
+    drag({});
+    h.advance(500);
+    EXPECT_EQ(clip->y(), afterFling);
+
+    fingerY = 900;
+    drag({-1});  // one pixel flings 1/30 px: it moves, if only a little
+    EXPECT_EQ(list.offsetY, -1);
+    ASSERT_TRUE(list.page_tween());
+    h.advance(500);
+    EXPECT_NEAR(clip->y(), afterFling - 1 - 1.0 / 30, 1e-9);
+}

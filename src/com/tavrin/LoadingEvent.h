@@ -1,7 +1,7 @@
 #pragma once
 // The notification of the study and game modules and of the friend-data loader: the modules'
 // inner page changes, their data signals, the valley map changes and the end of a friend-data
-// load. A copy keeps its type and flags.
+// load (or its failure). A copy keeps its type and flags.
 #include <string>
 
 #include "platform/Event.h"
@@ -20,6 +20,8 @@ public:
     static constexpr const char* VALLEY_CHANGE_MAP_FADEIN = "valley_change_map_fadein";
     static constexpr const char* VALLEY_CHANGE_MAP_END = "valley_change_map_end";
     static constexpr const char* FRIENDDATA_END = "friendData_end";
+    // A friend-data load refused or lost: the page that waits lifts its overlay.
+    static constexpr const char* FRIENDDATA_ERROR = "friendData_error";
 
     explicit LoadingEvent(std::string type, bool bubbles = false, bool cancelable = false)
         : platform::Event(std::move(type), bubbles, cancelable) {}

@@ -2,6 +2,7 @@
 // Game rules the service applies: the genie characters, the level curve, item kinds and
 // storage limits. The app holds the same tables; both must agree.
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 namespace service::rules {
@@ -80,5 +81,9 @@ inline int64_t dueReview(int64_t stage, int64_t stageDay, int64_t today) {
   if (stage == 7 && today >= stageDay + 30) return 30;
   return 0;
 }
+
+// A best friend may get one free snack present a day, at most five friends a day.
+inline constexpr int64_t kBestFriendship = 100;
+inline constexpr size_t kFreePresentsADay = 5;
 
 }  // namespace service::rules

@@ -467,6 +467,87 @@ std::vector<int64_t> Store::todayPresents(int64_t uidx) {
   return out;
 }
 
+std::optional<Store::Link> Store::friendLink(int64_t uidx, int64_t fidx) {
+  Stmt s = db_.query("SELECT friendship, ban FROM friends WHERE uidx = ? AND fidx = ?", uidx, fidx);
+  if (!s.next()) return std::nullopt;
+  return Link{s.integer(0), s.integer(1)};
+}
+
+bool Store::hasRequest(int64_t from, int64_t to) {
+  return db_.scalar(0, "SELECT COUNT(*) FROM friend_requests WHERE from_uidx = ? AND to_uidx = ?",
+                    from, to) > 0;
+}
+
+void Store::addRequest(int64_t from, int64_t to) {
+  db_.run("INSERT OR IGNORE INTO friend_requests(from_uidx, to_uidx, day) VALUES(?, ?, ?)", from,
+          to, clock_.todayDays());
+}
+
+void Store::dropRequest(int64_t from, int64_t to) {
+  db_.run("DELETE FROM friend_requests WHERE from_uidx = ? AND to_uidx = ?", from, to);
+}
+
+void Store::befriend(int64_t a, int64_t b) {
+  for (auto [x, y] : {std::pair{a, b}, std::pair{b, a}}) {
+    db_.run("INSERT OR IGNORE INTO friends(uidx, fidx, friendship, ban) VALUES(?, ?, 0, 0)", x, y);
+    dropRequest(x, y);
+  }
+}
+
+int64_t Store::addFriendship(int64_t uidx, int64_t fidx, int64_t n) {
+  db_.run(
+      "UPDATE friends SET friendship = MIN(?, MAX(0, friendship + ?)) "
+      "WHERE (uidx = ? AND fidx = ?) OR (uidx = ? AND fidx = ?)",
+      rules::kMaxCounter, n, uidx, fidx, fidx, uidx);
+  return db_.scalar(0, "SELECT friendship FROM friends WHERE uidx = ? AND fidx = ?", uidx, fidx);
+}
+
+void Store::setBan(int64_t uidx, int64_t fidx, int64_t ban) {
+  db_.run("UPDATE friends SET ban = ? WHERE uidx = ? AND fidx = ?", ban, uidx, fidx);
+}
+
+std::vector<Person> Store::searchPeople(int64_t uidx, const std::string& text, int limit) {
+  // instr() matches the text as it is: no character of it is a pattern.
+  auto found = people(db_.query(
+      "SELECT uidx FROM users WHERE uidx <> ? AND instr(nickname, ?) > 0 "
+      "AND EXISTS(SELECT 1 FROM genies g WHERE g.uidx = users.uidx) ORDER BY uidx LIMIT ?",
+      uidx, text, int64_t{limit}));
+  for (Person& p : found) {
+    if (auto link = friendLink(uidx, p.uidx)) {
+      p.friendship = link->friendship;
+      p.ban = link->ban;
+    }
+  }
+  return found;
+}
+
+std::optional<NoteRow> Store::note(int64_t toUidx, int64_t seq) {
+  for (NoteRow& n : notes(toUidx)) {
+    if (n.seq == seq) return std::move(n);
+  }
+  return std::nullopt;
+}
+
+void Store::markNoteTaken(int64_t seq) { db_.run("UPDATE notes SET isget = 1 WHERE seq = ?", seq); }
+
+void Store::addNote(int64_t to, const NoteRow& n) {
+  db_.run(
+      "INSERT INTO notes(to_uidx, from_uidx, content, itemid, itemnum, genie_id, genie_face, "
+      "isget, wdate) VALUES(?, ?, ?, ?, ?, ?, ?, 0, ?)",
+      to, n.fromUidx, n.content, n.itemId, n.itemNum, n.genieId, n.genieFace, n.wdate);
+}
+
+void Store::dropNotesOnBlock(int64_t uidx, int64_t fromUidx) {
+  db_.run(
+      "DELETE FROM notes WHERE to_uidx = ? AND from_uidx = ? AND itemid NOT BETWEEN ? AND ?",
+      uidx, fromUidx, rules::kItemLevelUp, rules::kCoinBundleLarge);
+}
+
+void Store::addTodayPresent(int64_t uidx, int64_t fidx) {
+  db_.run("INSERT OR IGNORE INTO today_presents(uidx, fidx, day) VALUES(?, ?, ?)", uidx, fidx,
+          clock_.todayDays());
+}
+
 std::vector<Notice> Store::notices() {
   std::vector<Notice> out;
   Stmt s = db_.query("SELECT title, image, link FROM notices WHERE active = 1 ORDER BY seq");
@@ -604,6 +685,10 @@ void Store::seed() {
       "INSERT INTO notes(to_uidx, from_uidx, content, itemid, itemnum, genie_id, genie_face, "
       "isget, wdate) VALUES(?, ?, ?, 0, 0, 1, 2, 0, ?)",
       demo, sora, "안녕! 만나서 반가워.", wdate);
+  db_.run(
+      "INSERT INTO notes(to_uidx, from_uidx, content, itemid, itemnum, genie_id, genie_face, "
+      "isget, wdate) VALUES(?, ?, ?, 19, 1, 1, 1, 0, ?)",
+      demo, sora, "한계를 넘어 보자! 귀한 선물이야.", wdate);
   db_.run("INSERT INTO presents(uidx, itemid, itemnum) VALUES(?, 6, 3)", demo);
 
   db_.run("INSERT INTO notices(title, image, link) VALUES(?, ?, ?)", "탐셀에 오신 것을 환영해요",

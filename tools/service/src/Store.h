@@ -143,6 +143,30 @@ class Store {
   std::vector<NoteRow> notes(int64_t uidx);
   std::vector<int64_t> todayPresents(int64_t uidx);
 
+  // The friend actions. Each is one step of a request's transaction.
+  struct Link {
+    int64_t friendship = 0;
+    int64_t ban = 0;
+  };
+  // uidx's row for fidx, when fidx is uidx's friend.
+  std::optional<Link> friendLink(int64_t uidx, int64_t fidx);
+  bool hasRequest(int64_t from, int64_t to);
+  void addRequest(int64_t from, int64_t to);
+  void dropRequest(int64_t from, int64_t to);
+  // Friends both ways at friendship 0, and no request left between the two.
+  void befriend(int64_t a, int64_t b);
+  // Raises the friendship of both rows by n, held within 0..9999999; returns uidx's new value.
+  int64_t addFriendship(int64_t uidx, int64_t fidx, int64_t n);
+  void setBan(int64_t uidx, int64_t fidx, int64_t ban);
+  // Members (uidx left out) whose nickname holds `text`, by index, at most `limit`.
+  std::vector<Person> searchPeople(int64_t uidx, const std::string& text, int limit);
+  std::optional<NoteRow> note(int64_t toUidx, int64_t seq);
+  void markNoteTaken(int64_t seq);
+  void addNote(int64_t to, const NoteRow& n);
+  // A block drops the blocked friend's notes to uidx but those carrying items 18 to 21.
+  void dropNotesOnBlock(int64_t uidx, int64_t fromUidx);
+  void addTodayPresent(int64_t uidx, int64_t fidx);
+
   std::vector<Notice> notices();
 
   // The rewards of this login: waiting presents, and the attendance reward of the first login
