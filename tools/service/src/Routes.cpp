@@ -34,12 +34,6 @@ std::optional<int64_t> Form::integer(const std::string& k) const {
   return v;
 }
 
-std::optional<User> requestMember(Context& c, const Form& f) {
-  const auto uidx = f.integer("uIdx");
-  if (!uidx) return std::nullopt;
-  return c.store.member(*uidx, f.text("uid"));
-}
-
 std::string refusal(const char* flag, std::string_view msg) {
   Reply r;
   add(r.root(), flag, "false");

@@ -71,9 +71,6 @@ void registerVocaRoutes(Routes& r);
 // together.
 std::optional<User> requestMember(Context& c, const Form& f);
 
-// The member a request names by its uIdx and uid; nothing when they name nobody.
-std::optional<User> requestMember(Context& c, const Form& f);
-
 // Replies shared by several handlers.
 std::string refusal(const char* flag, std::string_view msg);  // <flag>false</flag><MSG>..
 inline constexpr const char* kBadRequest = "잘못된 요청입니다.";
