@@ -139,7 +139,10 @@ int runApp(const app::Options& o) {
     s.http = makeTransport();
     s.files = std::make_unique<platform::DiskFileSystem>(cfg.storageDir);
     s.credentials = platform::makeDefaultCredentialStore();
-    s.sound = std::make_unique<platform::SdlMixerBackend>();
+    // A headless run has no one to hear it: no audio device is opened (and none shut down).
+    s.sound = std::make_unique<platform::SdlMixerBackend>(
+        platform::SdlMixerBackend::Log{},
+        o.headless ? platform::SdlMixerBackend::Device::None : platform::SdlMixerBackend::Device::Open);
     s.browser = std::make_unique<platform::SystemBrowser>();
     s.assets = std::make_unique<platform::AssetLibrary>(cfg.assetDir);
     s.random = std::make_unique<platform::Random>(static_cast<std::uint64_t>(wallMs()));

@@ -1,5 +1,6 @@
 #include "Credentials.h"
 
+#include <dlfcn.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -11,6 +12,7 @@
 #include <filesystem>
 #include <mutex>
 #include <thread>
+#include <type_traits>
 
 #include <libsecret/secret.h>
 
@@ -104,6 +106,45 @@ bool FileCredentialStore::clear() {
 
 namespace {
 
+// The keyring library, and the glib and gio it pulls in, is opened on the first call that needs
+// it rather than linked: a start that touches no credential does not pay for loading it.
+struct SecretApi {
+    decltype(&secret_password_lookup_sync) lookup = nullptr;
+    decltype(&secret_password_store_sync) store = nullptr;
+    decltype(&secret_password_clear_sync) clear = nullptr;
+    decltype(&secret_password_free) free = nullptr;
+    decltype(&g_cancellable_new) cancellableNew = nullptr;
+    decltype(&g_cancellable_cancel) cancel = nullptr;
+    decltype(&g_object_unref) unref = nullptr;
+    decltype(&g_error_free) errorFree = nullptr;
+};
+
+// nullptr when the library (or one of its calls) is missing: the keyring then never answers.
+const SecretApi* secretApi() {
+    static const std::optional<SecretApi> api = []() -> std::optional<SecretApi> {
+        // Never closed: glib cannot be unloaded once its types are registered.
+        void* lib = ::dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_LOCAL);
+        if (!lib) return std::nullopt;
+        SecretApi a;
+        bool complete = true;
+        auto find = [&](auto& fn, const char* name) {
+            fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(::dlsym(lib, name));
+            complete = complete && fn != nullptr;
+        };
+        find(a.lookup, "secret_password_lookup_sync");
+        find(a.store, "secret_password_store_sync");
+        find(a.clear, "secret_password_clear_sync");
+        find(a.free, "secret_password_free");
+        find(a.cancellableNew, "g_cancellable_new");
+        find(a.cancel, "g_cancellable_cancel");
+        find(a.unref, "g_object_unref");
+        find(a.errorFree, "g_error_free");
+        if (!complete) return std::nullopt;
+        return a;
+    }();
+    return api ? &*api : nullptr;
+}
+
 const SecretSchema* credentialSchema() {
     static const SecretSchema schema = [] {
         SecretSchema s{};
@@ -122,11 +163,11 @@ constexpr const char* kAppAttribute = "tamsel";
 // unlock prompt nobody can answer does not hang the app.
 class CallDeadline {
 public:
-    explicit CallDeadline(int timeoutMs) : cancellable_(g_cancellable_new()) {
+    CallDeadline(const SecretApi& api, int timeoutMs) : api_(api), cancellable_(api.cancellableNew()) {
         watchdog_ = std::thread([this, timeoutMs] {
             std::unique_lock lock(mutex_);
             if (!cv_.wait_for(lock, std::chrono::milliseconds(timeoutMs), [this] { return done_; }))
-                g_cancellable_cancel(cancellable_);
+                api_.cancel(cancellable_);
         });
     }
     ~CallDeadline() {
@@ -136,7 +177,7 @@ public:
         }
         cv_.notify_all();
         watchdog_.join();
-        g_object_unref(cancellable_);
+        api_.unref(cancellable_);
     }
     CallDeadline(const CallDeadline&) = delete;
     CallDeadline& operator=(const CallDeadline&) = delete;
@@ -144,6 +185,7 @@ public:
     GCancellable* cancellable() const { return cancellable_; }
 
 private:
+    const SecretApi& api_;
     GCancellable* cancellable_;
     std::mutex mutex_;
     std::condition_variable cv_;
@@ -152,9 +194,9 @@ private:
 };
 
 // Frees the error; true when there was none. The error's text is not kept or printed.
-bool succeeded(GError* error) {
+bool succeeded(const SecretApi& api, GError* error) {
     if (!error) return true;
-    g_error_free(error);
+    api.errorFree(error);
     return false;
 }
 
@@ -176,54 +218,80 @@ bool LibsecretCredentialStore::sessionBusConfigured() {
 
 bool LibsecretCredentialStore::available() {
     if (available_) return *available_;
-    if (!sessionBusConfigured()) {
+    const SecretApi* api = sessionBusConfigured() ? secretApi() : nullptr;
+    if (!api) {
         available_ = false;
         return false;
     }
-    CallDeadline deadline(timeoutMs_);
+    CallDeadline deadline(*api, timeoutMs_);
     GError* error = nullptr;
-    gchar* value = secret_password_lookup_sync(credentialSchema(), deadline.cancellable(), &error,
-                                               "app", kAppAttribute, nullptr);
-    if (value) secret_password_free(value);
-    available_ = succeeded(error);
+    gchar* value =
+        api->lookup(credentialSchema(), deadline.cancellable(), &error, "app", kAppAttribute, nullptr);
+    if (value) api->free(value);
+    available_ = succeeded(*api, error);
     return *available_;
 }
 
 std::optional<std::string> LibsecretCredentialStore::get() {
     if (!available()) return std::nullopt;
-    CallDeadline deadline(timeoutMs_);
+    const SecretApi& api = *secretApi();
+    CallDeadline deadline(api, timeoutMs_);
     GError* error = nullptr;
-    gchar* value = secret_password_lookup_sync(credentialSchema(), deadline.cancellable(), &error,
-                                               "app", kAppAttribute, nullptr);
+    gchar* value = api.lookup(credentialSchema(), deadline.cancellable(), &error, "app", kAppAttribute, nullptr);
     std::optional<std::string> out;
     if (value) {
         if (*value) out = std::string(value);
-        secret_password_free(value);  // wipes the copy libsecret held
+        api.free(value);  // wipes the copy libsecret held
     }
-    succeeded(error);
+    succeeded(api, error);
     return out;
 }
 
 bool LibsecretCredentialStore::set(std::string secret) {
     if (secret.empty()) return clear();
     if (!available()) return false;
-    CallDeadline deadline(timeoutMs_);
+    const SecretApi& api = *secretApi();
+    CallDeadline deadline(api, timeoutMs_);
     GError* error = nullptr;
-    const gboolean stored = secret_password_store_sync(
-        credentialSchema(), SECRET_COLLECTION_DEFAULT, "tamsel", secret.c_str(),
-        deadline.cancellable(), &error, "app", kAppAttribute, nullptr);
-    return succeeded(error) && stored;
+    const gboolean stored = api.store(credentialSchema(), SECRET_COLLECTION_DEFAULT, "tamsel", secret.c_str(),
+                                      deadline.cancellable(), &error, "app", kAppAttribute, nullptr);
+    return succeeded(api, error) && stored;
 }
 
 bool LibsecretCredentialStore::clear() {
     if (!available()) return false;
-    CallDeadline deadline(timeoutMs_);
+    const SecretApi& api = *secretApi();
+    CallDeadline deadline(api, timeoutMs_);
     GError* error = nullptr;
     // False without an error means nothing was held, which is what clear asks for.
-    secret_password_clear_sync(credentialSchema(), deadline.cancellable(), &error, "app",
-                               kAppAttribute, nullptr);
-    return succeeded(error);
+    api.clear(credentialSchema(), deadline.cancellable(), &error, "app", kAppAttribute, nullptr);
+    return succeeded(api, error);
 }
+
+bool LibsecretCredentialStore::libraryLoaded() {
+    void* lib = ::dlopen("libsecret-1.so.0", RTLD_NOW | RTLD_NOLOAD);
+    if (lib) ::dlclose(lib);  // drops only the reference NOLOAD took
+    return lib != nullptr;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Deferred choice
+
+DeferredCredentialStore::DeferredCredentialStore(Factory choose) : choose_(std::move(choose)) {}
+
+CredentialStore& DeferredCredentialStore::store() const {
+    if (!chosen_) {
+        chosen_ = choose_();
+        if (!chosen_) chosen_ = std::make_unique<MemoryCredentialStore>();
+    }
+    return *chosen_;
+}
+
+std::optional<std::string> DeferredCredentialStore::get() { return store().get(); }
+bool DeferredCredentialStore::set(std::string secret) { return store().set(std::move(secret)); }
+bool DeferredCredentialStore::clear() { return store().clear(); }
+bool DeferredCredentialStore::available() { return store().available(); }
+std::string_view DeferredCredentialStore::kind() const { return store().kind(); }
 
 // ---------------------------------------------------------------------------------------------
 // Selection
@@ -261,8 +329,10 @@ std::unique_ptr<CredentialStore> selectCredentialStore(std::unique_ptr<Credentia
 }
 
 std::unique_ptr<CredentialStore> makeDefaultCredentialStore() {
-    return selectCredentialStore(std::make_unique<LibsecretCredentialStore>(),
-                                 std::make_unique<FileCredentialStore>(defaultCredentialPath()));
+    return std::make_unique<DeferredCredentialStore>([] {
+        return selectCredentialStore(std::make_unique<LibsecretCredentialStore>(),
+                                     std::make_unique<FileCredentialStore>(defaultCredentialPath()));
+    });
 }
 
 }  // namespace platform

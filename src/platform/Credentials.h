@@ -10,6 +10,9 @@
 //    made, in a 0700 folder, replaced atomically), kept outside the storage folder. It is
 //    private, not encrypted: the fallback when no keyring answers.
 //  - MemoryCredentialStore: for tests.
+//  - DeferredCredentialStore: makes its store on the first call, so the app's start loads no
+//    keyring library and asks no secret service.
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -80,10 +83,33 @@ public:
 
     // True when a session bus can be reached without starting one.
     static bool sessionBusConfigured();
+    // Whether the keyring library is in the process yet (it is opened on the first call that
+    // needs it).
+    static bool libraryLoaded();
 
 private:
     int timeoutMs_;
     std::optional<bool> available_;
+};
+
+class DeferredCredentialStore : public CredentialStore {
+public:
+    using Factory = std::function<std::unique_ptr<CredentialStore>()>;
+    explicit DeferredCredentialStore(Factory choose);
+
+    std::optional<std::string> get() override;
+    bool set(std::string secret) override;
+    bool clear() override;
+    bool available() override;
+    std::string_view kind() const override;
+
+    // The store chosen on the first call (choosing it now if none was made yet).
+    CredentialStore& store() const;
+    bool chosen() const { return chosen_ != nullptr; }
+
+private:
+    Factory choose_;
+    mutable std::unique_ptr<CredentialStore> chosen_;
 };
 
 // $XDG_CONFIG_HOME/tamsel/credential (~/.config when unset); if that would lie inside the
@@ -99,7 +125,8 @@ bool isInsideFolder(const std::string& path, const std::string& folder);
 std::unique_ptr<CredentialStore> selectCredentialStore(std::unique_ptr<CredentialStore> preferred,
                                                        std::unique_ptr<CredentialStore> fallback);
 
-// The keyring when it answers, else the file at defaultCredentialPath().
+// The keyring when it answers, else the file at defaultCredentialPath(); chosen on the first
+// read or write of the credential.
 std::unique_ptr<CredentialStore> makeDefaultCredentialStore();
 
 }  // namespace platform

@@ -28,7 +28,8 @@ void SdlMixerBackend::channelFinished(int channel) {
     gFinished.push_back(channel);
 }
 
-SdlMixerBackend::SdlMixerBackend(Log log) : log_(std::move(log)) {
+SdlMixerBackend::SdlMixerBackend(Log log, Device device) : log_(std::move(log)) {
+    if (device == Device::None) return;
     if (gDeviceTaken) {
         say("sound: the audio device is already in use by another backend; sounds play silently");
         return;
@@ -95,21 +96,28 @@ void SdlMixerBackend::say(const std::string& line) const {
 SoundBackend::Handle SdlMixerBackend::load(std::string bytes, std::string label) {
     Data d;
     d.label = std::move(label);
-    if (open_ && !bytes.empty()) {
-        SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
-        Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
-        if (chunk && chunk->alen > 0) {
-            d.chunk = std::shared_ptr<Mix_Chunk>(chunk, [](Mix_Chunk* c) { Mix_FreeChunk(c); });
-            d.lengthMs = double(chunk->alen / Uint32(bytesPerFrame_)) * 1000.0 / frequency_;
-        } else {
-            if (chunk) Mix_FreeChunk(chunk);
-            say("sound: cannot decode " + d.label + " (" + Mix_GetError() + "); it plays silently");
-        }
-    }
-    if (!d.chunk) d.lengthMs = scanMp3(bytes).durationMs;
+    d.lengthMs = scanMp3(bytes).durationMs;
+    if (open_) d.bytes = std::move(bytes);
     Handle h = nextHandle_++;
     sounds_[h] = std::move(d);
     return h;
+}
+
+// Once per sound: the bytes become samples, or (undecodable) the sound stays silent with the
+// length its frames tell.
+void SdlMixerBackend::decode(Data& d) {
+    if (d.bytes.empty()) return;
+    const std::string bytes = std::move(d.bytes);
+    d.bytes = std::string();
+    SDL_RWops* rw = SDL_RWFromConstMem(bytes.data(), int(bytes.size()));
+    Mix_Chunk* chunk = rw ? Mix_LoadWAV_RW(rw, 1) : nullptr;
+    if (chunk && chunk->alen > 0) {
+        d.chunk = std::shared_ptr<Mix_Chunk>(chunk, [](Mix_Chunk* c) { Mix_FreeChunk(c); });
+        d.lengthMs = double(chunk->alen / Uint32(bytesPerFrame_)) * 1000.0 / frequency_;
+    } else {
+        if (chunk) Mix_FreeChunk(chunk);
+        say("sound: cannot decode " + d.label + " (" + Mix_GetError() + "); it plays silently");
+    }
 }
 
 void SdlMixerBackend::unload(Handle sound) { sounds_.erase(sound); }
@@ -138,7 +146,8 @@ SoundBackend::ChannelId SdlMixerBackend::play(Handle sound, double startMs, int 
     c.startMs = std::max(0.0, startMs);
     c.plays = playCount(loops);
     auto it = sounds_.find(sound);
-    const Data* d = it == sounds_.end() ? nullptr : &it->second;
+    Data* d = it == sounds_.end() ? nullptr : &it->second;
+    if (d) decode(*d);
     c.lengthMs = d ? d->lengthMs : 0;
 
     if (d && d->chunk && c.runMs() > 0) {

@@ -1,7 +1,9 @@
 #pragma once
-// The sound device through SDL2_mixer. Sounds are decoded whole into the mixer's format when
-// loaded (MP3 from memory), so playing one costs nothing but a free mixer channel; channels
-// are added as more sounds overlap.
+// The sound device through SDL2_mixer. Loading a sound only keeps its bytes and reads its
+// length from the frame headers; it is decoded whole into the mixer's format (MP3 from memory)
+// on its first play, so a page that loads a unit's ten word sounds pays for none it does not
+// play. Later plays cost nothing but a free mixer channel; channels are added as more sounds
+// overlap.
 //
 // The mixer reports a finished channel on its audio thread; that report only goes into a
 // locked queue, and poll() (main loop) turns it into the completion. When the audio device
@@ -10,7 +12,8 @@
 // for a sound that cannot play.
 //
 // One backend may hold the device at a time (the mixer is process-wide); a second one made
-// while the first lives is silent.
+// while the first lives is silent. A backend made with Device::None (headless runs) opens no
+// device at all: every sound plays silently by the clock.
 #include <functional>
 #include <map>
 #include <memory>
@@ -27,9 +30,10 @@ namespace platform {
 class SdlMixerBackend : public SoundBackend {
 public:
     using Log = std::function<void(const std::string&)>;
+    enum class Device { Open, None };
     // `log` takes the debug lines (device missing, decoder missing, undecodable bytes);
     // without one they go to stderr.
-    explicit SdlMixerBackend(Log log = {});
+    explicit SdlMixerBackend(Log log = {}, Device device = Device::Open);
     ~SdlMixerBackend() override;
     SdlMixerBackend(const SdlMixerBackend&) = delete;
     SdlMixerBackend& operator=(const SdlMixerBackend&) = delete;
@@ -53,7 +57,8 @@ public:
 
 private:
     struct Data {
-        std::shared_ptr<Mix_Chunk> chunk;  // null: plays silently
+        std::string bytes;                 // until the first play decodes them
+        std::shared_ptr<Mix_Chunk> chunk;  // null: not decoded yet, or plays silently
         double lengthMs = 0;
         std::string label;
     };
@@ -70,6 +75,7 @@ private:
     };
 
     void say(const std::string& line) const;
+    void decode(Data& d);
     int freeSlot();
     void releaseSlot(Slot& slot);
     static void channelFinished(int channel);

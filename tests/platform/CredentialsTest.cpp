@@ -167,11 +167,34 @@ TEST(LibsecretCredentialStore, WithoutASessionBusFailsAtOnceAndStartsNone) {
     EXPECT_FALSE(store.set(kDigest));
     EXPECT_FALSE(store.clear());
 
-    // The default then is the private file.
+    // The default then is the private file, chosen on the first use.
     env.set("XDG_CONFIG_HOME", (temp.path() + "/config").c_str());
     auto chosen = platform::makeDefaultCredentialStore();
+    auto& deferred = static_cast<platform::DeferredCredentialStore&>(*chosen);
+    EXPECT_FALSE(deferred.chosen());
+    EXPECT_EQ(chosen->get(), std::nullopt);
+    EXPECT_TRUE(deferred.chosen());
     EXPECT_EQ(chosen->kind(), "file");
-    EXPECT_EQ(static_cast<FileCredentialStore&>(*chosen).path(), temp.path() + "/config/tamsel/credential");
+    EXPECT_EQ(static_cast<FileCredentialStore&>(deferred.store()).path(), temp.path() + "/config/tamsel/credential");
+    ASSERT_TRUE(chosen->set(kDigest));
+    EXPECT_EQ(FileCredentialStore(temp.path() + "/config/tamsel/credential").get(), kDigest);
+}
+
+// Making the default store loads no keyring library; only a call that needs the keyring does.
+// (Each test runs in a process of its own under ctest; in a shared one the library may already
+// be in.)
+TEST(LibsecretCredentialStore, TheLibraryIsLoadedOnTheFirstCallThatNeedsIt) {
+    if (LibsecretCredentialStore::libraryLoaded()) GTEST_SKIP() << "an earlier test loaded the library";
+    TempFolder temp{"tamsel-cred"};
+    ScopedEnv env;
+    env.set("XDG_CONFIG_HOME", (temp.path() + "/config").c_str());
+    const std::string address = "unix:path=" + temp.path() + "/no-such-bus";
+    env.set("DBUS_SESSION_BUS_ADDRESS", address.c_str());
+    auto chosen = platform::makeDefaultCredentialStore();
+    EXPECT_FALSE(LibsecretCredentialStore::libraryLoaded());
+    EXPECT_EQ(chosen->get(), std::nullopt);  // asks the (unreachable) keyring, then the file
+    EXPECT_TRUE(LibsecretCredentialStore::libraryLoaded());
+    EXPECT_EQ(chosen->kind(), "file");
 }
 
 TEST(LibsecretCredentialStore, UnreachableBusIsReportedNotHidden) {

@@ -1,5 +1,6 @@
 // Sound: MP3 lengths from frame headers, completion on the clock, stop, loops, empty sounds,
 // and the SDL_mixer device on the dummy driver.
+#include <SDL.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -497,6 +498,17 @@ TEST(SdlMixerBackend, DecodesMp3FromMemoryAndCompletesFromTheAudioThread) {
     }
     EXPECT_TRUE(log.empty()) << log[0];
 
+    // Loading reads the length from the frames; the first play decodes, and the length is
+    // then the decoded one.
+    {
+        const std::string bytes = readSound("elephant_vbr.mp3");
+        auto h = b.load(bytes, "elephant");
+        EXPECT_DOUBLE_EQ(b.length(h), scanMp3(bytes).durationMs);
+        b.stop(b.play(h, 0, 0, 1.0, [] {}));
+        EXPECT_NEAR(b.length(h), scanMp3(bytes).durationMs, 3 * frameMs(scanMp3(bytes)));
+        EXPECT_GT(b.length(h), 0);
+    }
+
     // Starting 60 ms before the end makes the real completion quick; it arrives through poll().
     auto h = b.load(readSound("apple.mp3"), "apple");
     int done = 0;
@@ -529,16 +541,33 @@ TEST(SdlMixerBackend, UndecodableBytesAndAMissingDevicePlaySilentlyByTheClock) {
         SdlMixerBackend b([&](const std::string& l) { log.push_back(l); });
         ASSERT_TRUE(b.audible());
         auto junk = b.load("definitely not audio", "bytes:20");
-        ASSERT_EQ(log.size(), 1u);
-        EXPECT_NE(log[0].find("bytes:20"), std::string::npos);
+        EXPECT_TRUE(log.empty());  // loading only keeps the bytes
         // Only one backend holds the device.
         SdlMixerBackend second([&](const std::string& l) { log.push_back(l); });
         EXPECT_FALSE(second.audible());
+        ASSERT_EQ(log.size(), 1u);
         b.poll(kT0);
         int done = 0;
         b.play(junk, 0, 0, 1.0, [&] { ++done; });
+        ASSERT_EQ(log.size(), 2u);  // the first play tried to decode them
+        EXPECT_NE(log[1].find("bytes:20"), std::string::npos);
         EXPECT_EQ(done, 0);
         b.poll(kT0);
+        EXPECT_EQ(done, 1);
+    }
+    {
+        // A headless backend opens no device and still completes by the clock.
+        std::vector<std::string> log;
+        SdlMixerBackend none([&](const std::string& l) { log.push_back(l); }, SdlMixerBackend::Device::None);
+        EXPECT_FALSE(none.audible());
+        EXPECT_EQ(SDL_WasInit(SDL_INIT_AUDIO), 0u);
+        EXPECT_TRUE(log.empty());
+        none.poll(kT0);
+        auto h = none.load(readSound("apple.mp3"), "apple");
+        EXPECT_NEAR(none.length(h), 705.306, 0.01);
+        int done = 0;
+        none.play(h, 0, 0, 1.0, [&] { ++done; });
+        none.poll(kT0 + 706);
         EXPECT_EQ(done, 1);
     }
     EnvVar driver("SDL_AUDIODRIVER", "no-such-driver");
