@@ -26,7 +26,11 @@ struct Transfer {
     bool tooLarge = false;
     std::uint64_t reported = 0;
     bool seen = false;                // a poll has looked at it (its clock starts then)
+    bool download = false;            // a GET: the low-speed limit applies, not the deadline
+    std::int64_t startedMs = 0;       // runtime time of the first poll that saw it
     std::int64_t lastActivityMs = 0;  // runtime time of the last byte moved either way
+    std::int64_t windowStartMs = 0;   // the low-speed window: its start and the body size then
+    std::uint64_t windowBytes = 0;
     curl_off_t uploaded = 0;
     std::string startError;  // the request could not even be handed to curl
     char errbuf[CURL_ERROR_SIZE] = {};
@@ -76,6 +80,44 @@ const char* errorKind(CURLcode code, bool tooLarge) {
     }
 }
 
+// Failures that come before curl writes a byte of the request: the server cannot have seen it.
+bool failsBeforeSending(CURLcode code) {
+    switch (code) {
+        case CURLE_COULDNT_CONNECT:
+        case CURLE_COULDNT_RESOLVE_HOST:
+        case CURLE_COULDNT_RESOLVE_PROXY:
+        case CURLE_UNSUPPORTED_PROTOCOL:
+        case CURLE_SSL_CONNECT_ERROR:
+        case CURLE_PEER_FAILED_VERIFICATION:
+        case CURLE_SSL_CERTPROBLEM:
+        case CURLE_SSL_CIPHER:
+        case CURLE_SSL_CACERT_BADFILE:
+        case CURLE_SSL_ISSUER_ERROR:
+        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+        case CURLE_SSL_INVALIDCERTSTATUS:
+        case CURLE_SSL_CRL_BADFILE:
+        case CURLE_SSL_ENGINE_NOTFOUND:
+        case CURLE_SSL_ENGINE_SETFAILED:
+        case CURLE_SSL_ENGINE_INITFAILED: return true;
+        default: return false;
+    }
+}
+
+// Whether the server may have acted on the request. Only a failure before the request went out
+// (no connection, no TLS, or a timeout before the transfer began) says no, and only on the
+// first hop: after a redirect the first request has surely arrived.
+bool mayHaveReached(CURL* easy, CURLcode code, bool timedOut) {
+    long redirects = 0;
+    curl_easy_getinfo(easy, CURLINFO_REDIRECT_COUNT, &redirects);
+    long status = 0;
+    curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+    if (redirects > 0 || status > 0) return true;
+    if (failsBeforeSending(code)) return false;
+    curl_off_t pretransfer = 0;
+    curl_easy_getinfo(easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+    return !(timedOut && pretransfer == 0);
+}
+
 }  // namespace
 
 struct CurlTransport::Impl {
@@ -116,9 +158,22 @@ struct CurlTransport::Impl {
         set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
         if (!settings.caFile.empty()) set(curl_easy_setopt(e, CURLOPT_CAINFO, settings.caFile.c_str()));
         set(curl_easy_setopt(e, CURLOPT_CONNECTTIMEOUT_MS, std::max(1L, settings.connectTimeoutMs)));
+        // curl's own checks back up the ones on the runtime's clock in poll().
         const long stallSeconds = std::max(1L, (settings.stallTimeoutMs + 999) / 1000);
-        set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L));
-        set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, stallSeconds));
+        if (req.method == HttpRequest::Method::Get && settings.downloadLowSpeedBytes > 0) {
+            set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, settings.downloadLowSpeedBytes));
+            set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, std::max(1L, (settings.downloadLowSpeedMs + 999) / 1000)));
+        } else if (req.method == HttpRequest::Method::Get) {
+            set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L));
+            set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, stallSeconds));
+        } else {
+            set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_LIMIT, 1L));
+            set(curl_easy_setopt(e, CURLOPT_LOW_SPEED_TIME, stallSeconds));
+            set(curl_easy_setopt(e, CURLOPT_TIMEOUT_MS, std::max(1L, settings.requestDeadlineMs)));
+        }
+        // A connection taken from the pool that turns out dead makes curl send the request
+        // again by itself; a request that changes the server's state gets a connection of its own.
+        if (req.changesState) set(curl_easy_setopt(e, CURLOPT_FRESH_CONNECT, 1L));
         set(curl_easy_setopt(e, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(t.cap)));
         set(curl_easy_setopt(e, CURLOPT_WRITEFUNCTION, &onWrite));
         set(curl_easy_setopt(e, CURLOPT_WRITEDATA, static_cast<void*>(&t)));
@@ -135,6 +190,29 @@ struct CurlTransport::Impl {
             set(curl_easy_setopt(e, CURLOPT_HTTPGET, 1L));
         }
         return ok;
+    }
+
+    // Why a transfer must end now by the runtime's clock, empty while it may go on: nothing moved
+    // for the stall time, a POST passed its deadline, a download fell under the low speed.
+    std::string overdue(Transfer& t, std::int64_t nowMs) const {
+        if (nowMs - t.lastActivityMs >= settings.stallTimeoutMs)
+            return "timeout: no data for " + std::to_string(settings.stallTimeoutMs) + " ms";
+        if (!t.download) {
+            if (nowMs - t.startedMs >= settings.requestDeadlineMs)
+                return "timeout: no whole reply within " + std::to_string(settings.requestDeadlineMs) + " ms";
+            return {};
+        }
+        if (settings.downloadLowSpeedMs <= 0 || nowMs - t.windowStartMs < settings.downloadLowSpeedMs) return {};
+        const auto moved = t.body.size() - t.windowBytes;
+        const auto needed = static_cast<std::uint64_t>(std::max(0L, settings.downloadLowSpeedBytes)) *
+                            static_cast<std::uint64_t>(settings.downloadLowSpeedMs) / 1000;
+        if (moved < needed) {
+            return "timeout: under " + std::to_string(settings.downloadLowSpeedBytes) + " bytes a second for " +
+                   std::to_string(settings.downloadLowSpeedMs) + " ms";
+        }
+        t.windowStartMs = nowMs;
+        t.windowBytes = t.body.size();
+        return {};
     }
 
     void deliverDone(const std::shared_ptr<Transfer>& t, const HttpResult& result) {
@@ -160,6 +238,7 @@ std::uint64_t CurlTransport::start(const HttpRequest& req, HttpCallbacks cb) {
     t->id = ++impl_->nextId;
     t->cb = std::move(cb);
     t->cap = impl_->settings.maxReplyBytes;
+    t->download = req.method == HttpRequest::Method::Get;
     impl_->transfers.emplace(t->id, t);
 
     const std::string scheme = urlScheme(req.url);
@@ -192,7 +271,7 @@ void CurlTransport::poll(std::int64_t nowMs) {
     // started by one of the callbacks below is first looked at by the next poll.
     std::vector<std::pair<std::uint64_t, CURLcode>> finished;
     std::vector<std::uint64_t> running;
-    std::vector<std::uint64_t> stalled;
+    std::vector<std::pair<std::uint64_t, std::string>> stalled;  // ended by a check on the clock
     if (m.multi && !m.transfers.empty()) {
         int stillRunning = 0;
         curl_multi_perform(m.multi, &stillRunning);
@@ -206,18 +285,21 @@ void CurlTransport::poll(std::int64_t nowMs) {
         for (const auto& [id, t] : m.transfers) {
             if (!t->easy) continue;
             running.push_back(id);
-            // curl's own low-speed check averages over several seconds; this one counts from
-            // the last byte on the runtime's clock, so a stall ends after stallTimeoutMs.
+            // curl's own checks average over whole seconds of real time; these count on the
+            // runtime's clock: the stall from the last byte, the deadline and the low speed.
             curl_off_t up = 0;
             curl_easy_getinfo(t->easy, CURLINFO_SIZE_UPLOAD_T, &up);
-            if (!t->seen || up != t->uploaded || t->body.size() != t->reported) {
+            if (std::any_of(finished.begin(), finished.end(), [id = id](const auto& f) { return f.first == id; }))
+                continue;
+            if (!t->seen) {
                 t->seen = true;
+                t->startedMs = t->windowStartMs = t->lastActivityMs = nowMs;
+            }
+            if (up != t->uploaded || t->body.size() != t->reported) {
                 t->uploaded = up;
                 t->lastActivityMs = nowMs;
-            } else if (nowMs - t->lastActivityMs >= m.settings.stallTimeoutMs &&
-                       std::none_of(finished.begin(), finished.end(), [id = id](const auto& f) { return f.first == id; })) {
-                stalled.push_back(id);
             }
+            if (std::string why = m.overdue(*t, nowMs); !why.empty()) stalled.emplace_back(id, std::move(why));
         }
     }
     std::vector<std::uint64_t> failed;
@@ -229,6 +311,7 @@ void CurlTransport::poll(std::int64_t nowMs) {
         auto t = it->second;
         HttpResult result;
         result.error = t->startError;
+        result.mayHaveReached = false;
         m.deliverDone(t, result);
     }
 
@@ -252,6 +335,7 @@ void CurlTransport::poll(std::int64_t nowMs) {
         HttpResult result;
         result.status = static_cast<int>(status);
         result.body = std::move(t->body);
+        result.mayHaveReached = mayHaveReached(t->easy, code, !stallText.empty() || code == CURLE_OPERATION_TIMEDOUT);
         if (!stallText.empty()) {
             result.error = stallText;
         } else if (code == CURLE_OK) {
@@ -266,10 +350,7 @@ void CurlTransport::poll(std::int64_t nowMs) {
         m.deliverDone(t, result);
     };
     for (const auto& [id, code] : finished) finish(id, code, {});
-    for (std::uint64_t id : stalled) {
-        finish(id, CURLE_OPERATION_TIMEDOUT,
-               "timeout: no data for " + std::to_string(m.settings.stallTimeoutMs) + " ms");
-    }
+    for (const auto& [id, why] : stalled) finish(id, CURLE_OPERATION_TIMEDOUT, why);
 }
 
 }  // namespace platform

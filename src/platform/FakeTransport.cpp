@@ -138,6 +138,7 @@ std::uint64_t FakeTransport::start(const HttpRequest& req, HttpCallbacks cb) {
     rec.url = req.url;
     rec.path = urlPath(req.url);
     rec.form = req.form;
+    rec.changesState = req.changesState;
     if (req.method == HttpRequest::Method::Post) rec.body = encodeForm(req.form);
     rec.startedMs = now_;
 
@@ -205,6 +206,7 @@ void FakeTransport::poll(std::int64_t nowMs) {
         HttpResult result;
         if (!r.error.empty()) {
             result.error = r.error;
+            result.mayHaveReached = !failedBeforeSending(r.error);
         } else {
             const std::uint64_t size = r.body.size();
             const std::uint64_t limit = r.resetAfter ? std::min<std::uint64_t>(*r.resetAfter, size) : size;

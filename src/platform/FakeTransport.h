@@ -14,6 +14,9 @@
 // delay/chunked/resetAfter/announce change the reply added just before them. A request no
 // rule takes is answered with a 404 and a line in log().
 //
+// A transport error reaches the server or not by its text (failedBeforeSending() in Http.h):
+// fail("connection refused") never arrived, fail("reset") or fail("timeout") may have.
+//
 // Timing: a request starts at the time of the last poll (or setNow()). A reply is due
 // delayMs after that and is delivered by the first poll at or after that time, but never by
 // a poll that was already running when the request was started. A chunked body arrives one
@@ -52,6 +55,7 @@ struct FakeRequest {
     std::string body;  // the encoded form as it would go on the wire; empty for GET
     std::int64_t startedMs = 0;
     bool cancelled = false;  // cancel() came before the request was done
+    bool changesState = false;
 
     // The first field of that name; empty when there is none.
     std::string field(std::string_view name) const;

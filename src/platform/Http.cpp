@@ -31,6 +31,14 @@ std::string encodeForm(const std::vector<std::pair<std::string, std::string>>& f
     return out;
 }
 
+bool failedBeforeSending(std::string_view error) {
+    for (std::string_view kind : {"connect failed", "connection refused", "resolve failed", "tls handshake",
+                                  "unsupported scheme", "offline"}) {
+        if (error.starts_with(kind)) return true;
+    }
+    return false;
+}
+
 std::string urlScheme(const std::string& url) {
     const auto colon = url.find("://");
     if (colon == std::string::npos) return {};
@@ -69,6 +77,7 @@ void UrlLoader::load(const HttpRequest& req) {
     data_.clear();
     status_ = 0;
     error_.clear();
+    mayHaveReached_ = false;
 
     Runtime& rt = Runtime::current();
     transport_ = &rt.http();
@@ -105,6 +114,7 @@ void UrlLoader::onDone(std::uint64_t generation, const HttpResult& result) {
     id_ = 0;
     data_ = result.body;
     status_ = result.status;
+    mayHaveReached_ = result.mayHaveReached;
     dispatchEvent(Event(events::HTTP_STATUS));
     if (generation != generation_ || abandoned()) return;  // closed, reloaded or dropped meanwhile
     if (result.ok) {

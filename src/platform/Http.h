@@ -9,6 +9,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -20,6 +21,9 @@ struct HttpRequest {
     enum class Method { Get, Post } method = Method::Post;
     std::string url;
     std::vector<std::pair<std::string, std::string>> form;  // POST fields, in order
+    // The request changes what the server stores: the transport never sends it twice itself
+    // (no quiet retry on a reused connection that turns out dead).
+    bool changesState = false;
 };
 
 // The application/x-www-form-urlencoded body: every name and value percent-encoded as UTF-8
@@ -38,7 +42,16 @@ struct HttpResult {
     int status = 0;     // HTTP status, 0 when none arrived
     std::string body;   // kept for error statuses too
     std::string error;  // transport error text; empty when the exchange itself finished
+    // False only when the transport knows the request never left: no connection, a failed TLS
+    // handshake, a request that could not be set up. A cut or timed-out reply, or any status,
+    // means the server may have acted on it.
+    bool mayHaveReached = true;
 };
+
+// Whether a transport error text names a failure before anything was sent: the kinds
+// "connect failed", "connection refused", "resolve failed", "tls handshake", "unsupported
+// scheme" and "offline". The scripted transport reads its errors this way; the real one knows.
+bool failedBeforeSending(std::string_view error);
 
 struct HttpCallbacks {
     std::function<void(std::uint64_t loaded, std::uint64_t total)> progress;  // total 0 if unknown
@@ -61,6 +74,13 @@ public:
 struct HttpSettings {
     long connectTimeoutMs = 10000;
     long stallTimeoutMs = 20000;  // no byte moving for this long ends the transfer
+    // A form POST (an XML reply) that has not finished after this long ends with "timeout",
+    // however its bytes trickle: a reply that drips never ends otherwise.
+    long requestDeadlineMs = 30000;
+    // A download (a GET) that moves fewer than downloadLowSpeedBytes a second, averaged over
+    // downloadLowSpeedMs, ends with "timeout"; a slow but real download goes on.
+    long downloadLowSpeedBytes = 1024;
+    long downloadLowSpeedMs = 15000;
     std::uint64_t maxReplyBytes = 64ull << 20;
     std::string caFile;  // an extra CA bundle to trust (a local test server); checks stay on
 };
@@ -86,6 +106,9 @@ public:
     int status() const { return status_; }
     // The text of the last IO_ERROR.
     const std::string& errorText() const { return error_; }
+    // Whether the server may have seen the last request: false only for an IO_ERROR that came
+    // before anything was sent (see HttpResult).
+    bool mayHaveReached() const { return mayHaveReached_; }
 
 private:
     void onProgress(std::uint64_t generation, std::uint64_t loaded, std::uint64_t total);
@@ -100,6 +123,7 @@ private:
     std::string data_;
     int status_ = 0;
     std::string error_;
+    bool mayHaveReached_ = false;
 };
 
 }  // namespace platform

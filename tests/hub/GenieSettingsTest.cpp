@@ -199,10 +199,11 @@ TEST(GenieSettings, SaveRefusedForAGuestAndOnTransportError) {
     {
         GenieFixture fx;
         fx.open();
+        // A timed-out save may have been stored: it is not sent again.
         fx.h.net().on(kSave).fail("timeout");
         ASSERT_TRUE(fx.h.tap(fx.p("btn_save")));
         fx.h.advance(1000);
-        EXPECT_EQ(fx.sent(kSave).size(), 4u);
+        EXPECT_EQ(fx.sent(kSave).size(), 1u);
         EXPECT_EQ(fx.doc->loading_mc, nullptr);
         EXPECT_EQ(fx.lastBox(), "통신 오류 입니다. 다시 시도해 주세요.");
         EXPECT_TRUE(fx.genies()->buttonsOn());

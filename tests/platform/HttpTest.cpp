@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <cstdio>
@@ -597,12 +598,35 @@ protected:
             res.set_redirect("file:///etc/hostname");
         });
         s.Get("/to-big", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/big"); });
+        // Bytes that never stop coming: `bytes` every 100 ms (a POST reply of two bytes at a
+        // time, a download of 50 or 500 bytes a second), until the fixture ends.
+        auto drip = [this](std::size_t bytes) {
+            return [this, bytes](const httplib::Request&, httplib::Response& res) {
+                res.set_chunked_content_provider("text/plain", [this, bytes](std::size_t, httplib::DataSink& sink) {
+                    if (stopDrips.load()) return false;
+                    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                    const std::string piece(bytes, 'x');
+                    return sink.write(piece.data(), piece.size());
+                });
+            };
+        };
+        s.Post("/drip-forever", drip(2));
+        s.Get("/download-5", drip(5));
+        s.Get("/download-50", drip(50));
+        // The reply is cut after ten of its announced thousand bytes.
+        s.Post("/cut", [](const httplib::Request&, httplib::Response& res) {
+            res.set_content_provider(1000, "text/xml", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                return offset == 0 && sink.write("<R><RS>tru", 10);
+            });
+        });
         server.start();
     }
     ~CurlTransportTest() override {
+        stopDrips = true;
         gate.release();
         server.stop();
     }
+    std::atomic<bool> stopDrips{false};
 
     LoopbackServer server;
     Gate gate;
@@ -685,6 +709,52 @@ TEST_F(CurlTransportTest, ServerThatStopsSendingTimesOutButASlowOneDoesNot) {
     EXPECT_EQ(stalled.progress.back(), (std::pair<std::uint64_t, std::uint64_t>{10, 1000}));
     EXPECT_TRUE(slow.result->ok) << slow.result->error;
     EXPECT_EQ(slow.result->body, "xxxxx");
+}
+
+TEST_F(CurlTransportTest, AReplyThatDripsEndsAtTheDeadlineAndASlowDownloadAtTheLowSpeed) {
+    HttpSettings settings;
+    settings.requestDeadlineMs = 1500;
+    settings.downloadLowSpeedBytes = 100;
+    settings.downloadLowSpeedMs = 1000;
+    CurlTransport curl(settings);
+    Recorder drip, crawling, slowButReal;
+    curl.start(post(server.url("/drip-forever"), {{"uIdx", "1"}}), drip.callbacks());
+    curl.start(get(server.url("/download-5")), crawling.callbacks());     // 50 bytes a second
+    curl.start(get(server.url("/download-50")), slowButReal.callbacks());  // 500 bytes a second
+    const std::int64_t started = realMs();
+    ASSERT_TRUE(pollUntil(curl, [&] { return drip.result && crawling.result; }, 8000));
+    EXPECT_THAT(drip.result->error, StartsWith("timeout"));
+    EXPECT_TRUE(drip.result->mayHaveReached);
+    EXPECT_FALSE(drip.progress.empty()) << "bytes did come, and never stopped";
+    EXPECT_THAT(crawling.result->error, StartsWith("timeout"));
+    EXPECT_LT(realMs() - started, 4000);
+    EXPECT_FALSE(slowButReal.result) << "a download over the low speed goes on";
+}
+
+TEST_F(CurlTransportTest, OnlyAFailureBeforeSendingIsKnownNotToHaveReachedTheServer) {
+    struct Case {
+        std::string url;
+        bool changesState;
+        bool mayHaveReached;
+        const char* kind;
+    };
+    const std::vector<Case> cases = {
+        {"http://127.0.0.1:" + std::to_string(closedPort()) + "/x", true, false, "connect failed"},
+        {"ftp://127.0.0.1/x", true, false, "unsupported scheme"},
+        {server.url("/cut"), true, true, "reset"},
+        {server.url("/cut"), false, true, "reset"},
+    };
+    CurlTransport curl;
+    for (const auto& c : cases) {
+        Recorder r;
+        HttpRequest req = post(c.url, {{"uIdx", "1"}});
+        req.changesState = c.changesState;
+        curl.start(req, r.callbacks());
+        ASSERT_TRUE(pollUntil(curl, [&] { return r.result.has_value(); })) << c.url;
+        EXPECT_FALSE(r.result->ok) << c.url;
+        EXPECT_THAT(r.result->error, StartsWith(c.kind)) << c.url;
+        EXPECT_EQ(r.result->mayHaveReached, c.mayHaveReached) << c.url;
+    }
 }
 
 TEST_F(CurlTransportTest, CancelledTransferDeliversNothingMore) {
@@ -824,12 +894,13 @@ TEST(CurlTransportTls, LocalCaIsTrustedOnlyWhenGivenOnlyForItsNameAndNeverLeftFo
         HttpSettings settings;
         std::string url;
         std::string error;  // the start of the error, empty when the request succeeds
+        bool mayHaveReached = true;  // a failed handshake: the request never left
     };
     const std::vector<Case> cases = {
         {withCa, goodServer->url("/login", "https"), ""},
-        {HttpSettings{}, goodServer->url("/login", "https"), "tls"},  // unknown CA
-        {withCa, wrongServer->url("/login", "https"), "tls"},       // certificate for another name
-        {withCa, goodServer->url("/to-plain", "https"), "unsupported scheme"},
+        {HttpSettings{}, goodServer->url("/login", "https"), "tls", false},  // unknown CA
+        {withCa, wrongServer->url("/login", "https"), "tls", false},       // certificate for another name
+        {withCa, goodServer->url("/to-plain", "https"), "unsupported scheme"},  // after the first hop
     };
     for (const auto& c : cases) {
         CurlTransport curl(c.settings);
@@ -842,5 +913,6 @@ TEST(CurlTransportTls, LocalCaIsTrustedOnlyWhenGivenOnlyForItsNameAndNeverLeftFo
         } else {
             EXPECT_THAT(r.result->error, StartsWith(c.error)) << c.url;
         }
+        EXPECT_EQ(r.result->mayHaveReached, c.mayHaveReached) << c.url;
     }
 }

@@ -150,3 +150,21 @@ TEST_F(HubTest, FriendDataListsFriendsRequestsNotesAndRefusesStrangers) {
 
 }  // namespace
 }  // namespace service::test
+
+namespace service::test {
+namespace {
+// A request carrying the app's request id is acted on once: a copy gets the first reply.
+TEST_F(HubTest, ARepeatedDrawGetsItsFirstReplyAndCostsNothingMore) {
+  auto first = hub("gacha.html", {{"kind", "0"}, {"reqID", "00000000000000a1"}});
+  ASSERT_EQ(first->text("RS"), "true");
+  auto copy = hub("gacha.html", {{"kind", "0"}, {"reqID", "00000000000000a1"}});
+  EXPECT_EQ(copy->body, first->body);
+  EXPECT_EQ(num(login("demo", "demo1234")->root().child("POINT"), "COIN"), coins_ - 5000);
+  // Another id, or none, is another draw.
+  EXPECT_EQ(hub("gacha.html", {{"kind", "0"}, {"reqID", "00000000000000a2"}})->text("RS"), "true");
+  EXPECT_EQ(hub("gacha.html", {{"kind", "0"}})->text("RS"), "true");
+  EXPECT_EQ(hub("gacha.html", {{"kind", "0"}})->text("RS"), "true");
+  EXPECT_EQ(num(login("demo", "demo1234")->root().child("POINT"), "COIN"), coins_ - 4 * 5000);
+}
+}  // namespace
+}  // namespace service::test

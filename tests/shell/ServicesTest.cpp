@@ -10,6 +10,7 @@
 #include "com/tavrin/LoadingEvent.h"
 #include "com/tavrin/PexorUtil.h"
 #include "com/tavrin/SendPost.h"
+#include "com/tavrin/StateChangingPaths.h"
 #include "platform/AppConfig.h"
 #include "platform/DateTime.h"
 #include "platform/FakeTransport.h"
@@ -59,43 +60,140 @@ struct SendPostTest : ::testing::Test {
 
 }  // namespace
 
-TEST_F(SendPostTest, ResendTable) {
-    // What the server does, how many transfers the request makes, and what the caller hears.
-    struct Case {
-        const char* name;
-        std::vector<std::pair<int, std::string>> replies;  // status 0: a transport error
-        std::size_t transfers;
-        std::vector<std::string> heard;
-        std::string rs;
-    };
-    const std::vector<Case> cases = {
-        {"answered at once", {{200, kReply}}, 1, {"save_end"}, "true"},
-        {"one failure", {{0, "refused"}, {200, kReply}}, 2, {"save_end"}, "true"},
-        {"two failures", {{0, "refused"}, {0, "timeout"}, {200, kReply}}, 3, {"save_end"}, "true"},
-        {"three failures, then the reply", {{0, "a"}, {0, "b"}, {0, "c"}, {200, kReply}}, 4, {"save_end"}, "true"},
-        {"four failures", {{0, "a"}, {0, "b"}, {0, "c"}, {0, "d"}, {200, kReply}}, 4, {"save_error"}, ""},
-        {"HTTP 500 is a failed transfer", {{500, "<data><RS>true</RS></data>"}, {200, kReply}}, 2, {"save_end"}, "true"},
-        {"HTTP 502 four times", {{502, "bad gateway"}}, 4, {"save_error"}, ""},
-        {"a reply that is not XML", {{200, "<html><body>로그인하세요"}}, 1, {"save_error"}, ""},
-        {"an empty reply", {{200, ""}}, 1, {"save_error"}, ""},
-        {"a reply without RS reads as empty", {{200, "<data><MSG>x</MSG></data>"}}, 1, {"save_end"}, ""},
-    };
+namespace {
+using Outcome = SendPost::Outcome;
+// What the server does (status 0: a transport error with that text), how many transfers the
+// request makes, what the caller hears and how the request ended.
+struct ResendCase {
+    const char* name;
+    std::vector<std::pair<int, std::string>> replies;
+    std::size_t transfers;
+    std::vector<std::string> heard;
+    std::string rs;
+    Outcome outcome;
+};
+
+void runResendCases(platform::Harness& h, const char* path, const std::vector<ResendCase>& cases) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         h.net().clearRules();
         h.net().clearRequests();
-        auto& rule = h.net().on("/app/t9d/gacha.html");
+        auto& rule = h.net().on(path);
         for (const auto& [status, body] : c.replies) {
             if (status == 0) rule.fail(body);
             else rule.reply(status, body);
         }
         Caller caller;
-        caller.send({{"uIdx", "7"}, {"uid", "kim"}}, Tamsel::GACHA_URL);
+        caller.send({{"uIdx", "7"}, {"uid", "kim"}}, path);
+        auto post = caller.post;
         h.advance(1000);
-        EXPECT_EQ(h.net().requestsTo("/app/t9d/gacha.html").size(), c.transfers);
+        EXPECT_EQ(h.net().requestsTo(path).size(), c.transfers);
         EXPECT_EQ(caller.got, c.heard);
         EXPECT_EQ(caller.rs, c.rs);
+        EXPECT_EQ(post->outcome(), c.outcome);
     }
+}
+}  // namespace
+
+TEST_F(SendPostTest, ARequestThatOnlyReadsIsSentAgainAfterAnyFailedTransfer) {
+    runResendCases(h, Tamsel::FRIEND_URL, {
+        {"answered at once", {{200, kReply}}, 1, {"save_end"}, "true", Outcome::Replied},
+        {"one failure", {{0, "refused"}, {200, kReply}}, 2, {"save_end"}, "true", Outcome::Replied},
+        {"two failures", {{0, "refused"}, {0, "timeout"}, {200, kReply}}, 3, {"save_end"}, "true", Outcome::Replied},
+        {"three failures, then the reply", {{0, "a"}, {0, "b"}, {0, "c"}, {200, kReply}}, 4, {"save_end"}, "true",
+         Outcome::Replied},
+        {"four failures", {{0, "a"}, {0, "b"}, {0, "c"}, {0, "reset"}, {200, kReply}}, 4, {"save_error"}, "",
+         Outcome::MayHaveReached},
+        {"four refused connections", {{0, "connection refused"}}, 4, {"save_error"}, "", Outcome::NeverReached},
+        {"HTTP 500 is a failed transfer", {{500, "<data><RS>true</RS></data>"}, {200, kReply}}, 2, {"save_end"}, "true",
+         Outcome::Replied},
+        {"HTTP 502 four times", {{502, "bad gateway"}}, 4, {"save_error"}, "", Outcome::Refused},
+        {"a reply that is not XML", {{200, "<html><body>로그인하세요"}}, 1, {"save_error"}, "", Outcome::Faulty},
+        {"an empty reply", {{200, ""}}, 1, {"save_error"}, "", Outcome::Faulty},
+        {"a reply without RS reads as empty", {{200, "<data><MSG>x</MSG></data>"}}, 1, {"save_end"}, "",
+         Outcome::Replied},
+    });
+}
+
+TEST_F(SendPostTest, AStateChangingRequestIsSentAgainOnlyWhenItNeverLeft) {
+    runResendCases(h, Tamsel::GACHA_URL, {
+        {"answered at once", {{200, kReply}}, 1, {"save_end"}, "true", Outcome::Replied},
+        {"three refused connections, then the reply",
+         {{0, "connection refused"}, {0, "connect failed: x"}, {0, "tls handshake"}, {200, kReply}}, 4, {"save_end"},
+         "true", Outcome::Replied},
+        {"four refused connections", {{0, "connection refused"}}, 4, {"save_error"}, "", Outcome::NeverReached},
+        {"a cut reply", {{0, "reset"}, {200, kReply}}, 1, {"save_error"}, "", Outcome::MayHaveReached},
+        {"a timed-out reply", {{0, "timeout"}, {200, kReply}}, 1, {"save_error"}, "", Outcome::MayHaveReached},
+        {"a refused connection, then a cut reply", {{0, "connection refused"}, {0, "reset"}, {200, kReply}}, 2,
+         {"save_error"}, "", Outcome::MayHaveReached},
+        {"HTTP 500", {{500, "<data><RS>true</RS></data>"}, {200, kReply}}, 1, {"save_error"}, "", Outcome::Refused},
+        {"a reply that is not XML", {{200, "<html>"}}, 1, {"save_error"}, "", Outcome::Faulty},
+    });
+    // A cut reply, as curl reports it after the headers came: the status is there, the body is not.
+    h.net().clearRules();
+    h.net().clearRequests();
+    h.net().on(Tamsel::GACHA_URL).reply(200, kReply).resetAfter(5);
+    Caller caller;
+    caller.send({{"uIdx", "7"}}, Tamsel::GACHA_URL);
+    auto post = caller.post;
+    h.advance(1000);
+    EXPECT_EQ(h.net().requests().size(), 1u);
+    EXPECT_EQ(post->outcome(), Outcome::MayHaveReached);
+}
+
+TEST_F(SendPostTest, AStateChangingRequestCarriesOneRequestIdThroughItsResendsAndRepeat) {
+    h.net().on(Tamsel::GACHA_URL).fail("connection refused").fail("reset").reply(200, kReply);
+    h.net().on(Tamsel::LOGIN_URL).reply(200, kReply);
+    Caller caller;
+    caller.send({{"uIdx", "7"}, {"kind", "2"}}, Tamsel::GACHA_URL);
+    auto first = caller.post;
+    h.advance(1000);
+    ASSERT_EQ(caller.got, std::vector<std::string>{"save_error"});
+    const auto sent = h.net().requestsTo(Tamsel::GACHA_URL);
+    ASSERT_EQ(sent.size(), 2u);
+    const std::string id = sent[0].field(SendPost::REQUEST_ID);
+    EXPECT_EQ(id.size(), 16u);
+    EXPECT_EQ(sent[1].field(SendPost::REQUEST_ID), id);
+    EXPECT_TRUE(sent[0].changesState);
+    EXPECT_EQ(sent[0].form.back().first, "reqID") << "after the caller's own fields";
+
+    // Sent again at the user's word: the same fields, so the service answers it from its first reply.
+    auto again = first->repeat();
+    ASSERT_TRUE(again);
+    again->sendPost();
+    h.advance(100);
+    ASSERT_EQ(h.net().requestsTo(Tamsel::GACHA_URL).size(), 3u);
+    EXPECT_EQ(h.net().requestsTo(Tamsel::GACHA_URL)[2].form, sent[0].form);
+    EXPECT_EQ(again->outcome(), Outcome::Replied);
+    EXPECT_EQ(again->repeat(), nullptr) << "an answered request is spent";
+    first->end();
+    EXPECT_EQ(first->repeat(), nullptr);
+
+    // A second draw is another request; a request that only reads has no id.
+    Caller second;
+    second.send({{"uIdx", "7"}, {"kind", "2"}}, Tamsel::GACHA_URL);
+    Caller login;
+    login.send({{"uid", "kim"}}, Tamsel::LOGIN_URL);
+    h.advance(100);
+    EXPECT_NE(h.net().requestsTo(Tamsel::GACHA_URL).back().field(SendPost::REQUEST_ID), id);
+    EXPECT_FALSE(h.net().requestsTo(Tamsel::LOGIN_URL).back().hasField(SendPost::REQUEST_ID));
+    EXPECT_FALSE(h.net().requestsTo(Tamsel::LOGIN_URL).back().changesState);
+}
+
+TEST(StateChangingPaths, NameEveryRequestThatChangesWhatTheServerStores) {
+    using com::tavrin::changesServerState;
+    for (const char* path : {Tamsel::MEMBER_REG_URL, Tamsel::SELGENIE_SAVE_URL, Tamsel::GACHA_URL,
+                             Tamsel::CS_SAVEGENIE_URL, Tamsel::CS_SAVEGENIE_USEITEM_URL, Tamsel::FRIENDALLOW_URL,
+                             Tamsel::FRIENDBAN_URL, Tamsel::FRIENDAPPLY_URL, Tamsel::FRIENDNOTEWRITE_URL,
+                             Tamsel::FRIENDNOTEREAD_URL, "/app/t9d/vocaStudy/vocastudy_end.html",
+                             "/app/t9d/valley/valley_end.html", "/app/t9d/gNb/gNb_start.html"})
+        EXPECT_TRUE(changesServerState(path)) << path;
+    for (const char* path : {Tamsel::LOGIN_URL, Tamsel::LOGIN_TRIAL_URL, Tamsel::UID_EXIST_URL,
+                             Tamsel::NICKNAME_EXIST_URL, Tamsel::FRIEND_URL, Tamsel::FRIENDSEARCH_URL,
+                             Tamsel::STUDY_FILE_URL, "/app/t9d/vocaStudy/vocastudy_start.html",
+                             "/app/t9d/valley/valley_practiceStart.html"})
+        EXPECT_FALSE(changesServerState(path)) << path;
+    for (auto path : com::tavrin::stateChangingPaths()) EXPECT_TRUE(path.starts_with("/app/")) << path;
 }
 
 TEST_F(SendPostTest, NothingIsHeardInsideSendPostEvenForAnImmediateFailure) {
@@ -112,9 +210,9 @@ TEST_F(SendPostTest, NothingIsHeardInsideSendPostEvenForAnImmediateFailure) {
 }
 
 TEST_F(SendPostTest, EndDuringAResendSilencesTheRequest) {
-    h.net().on("/app/t9d/gacha.html").fail("reset").reply(200, kReply).delay(300);
+    h.net().on(Tamsel::FRIEND_URL).fail("reset").reply(200, kReply).delay(300);
     Caller caller;
-    caller.send({{"uIdx", "7"}}, Tamsel::GACHA_URL);
+    caller.send({{"uIdx", "7"}}, Tamsel::FRIEND_URL);
     h.frames(2);  // the failure has come; the resend is under way
     ASSERT_EQ(h.net().requests().size(), 2u);
     EXPECT_EQ(caller.post->failCount(), 1);
@@ -163,7 +261,7 @@ TEST_F(SendPostTest, AddressesAndFormBody) {
     EXPECT_EQ(req.url, "https://api.example.test/app/t9d/friend_writenote.html");
     EXPECT_EQ(req.method, platform::HttpRequest::Method::Post);
     EXPECT_EQ(req.field("content"), "안녕 & bye=1");
-    EXPECT_EQ(req.body, "uIdx=3&content=%EC%95%88%EB%85%95%20%26%20bye%3D1");
+    EXPECT_EQ(req.body, "uIdx=3&content=%EC%95%88%EB%85%95%20%26%20bye%3D1&reqID=" + req.field("reqID"));
 }
 
 TEST_F(SendPostTest, FailuresAreTracedWithoutTheFields) {

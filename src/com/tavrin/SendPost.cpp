@@ -1,10 +1,15 @@
 #include "com/tavrin/SendPost.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
+#include <random>
 #include <string_view>
 
+#include "com/tavrin/StateChangingPaths.h"
 #include "platform/AppConfig.h"
 #include "platform/Http.h"
+#include "platform/Random.h"
 #include "platform/Runtime.h"
 
 namespace com::tavrin {
@@ -32,7 +37,25 @@ std::string SendPost::addressOf(const std::string& url) {
 }
 
 SendPost::SendPost(Fields urlVar, std::string url)
-    : fields_(std::move(urlVar)), url_(addressOf(url)), path_(platform::urlPath(url_)) {}
+    : fields_(std::move(urlVar)),
+      url_(addressOf(url)),
+      path_(platform::urlPath(url_)),
+      changesState_(changesServerState(path_)) {
+    const bool hasId = std::any_of(fields_.begin(), fields_.end(), [](const auto& f) { return f.first == REQUEST_ID; });
+    if (changesState_ && !hasId) fields_.emplace_back(REQUEST_ID, newRequestId());
+}
+
+std::string SendPost::newRequestId() {
+    static std::mt19937_64 engine(platform::Random::entropySeed());
+    char text[17];
+    std::snprintf(text, sizeof text, "%016llx", static_cast<unsigned long long>(engine()));
+    return text;
+}
+
+std::shared_ptr<SendPost> SendPost::repeat() const {
+    if (ended_ || url_.empty()) return nullptr;
+    return std::make_shared<SendPost>(fields_, url_);
+}
 
 SendPost::~SendPost() { dropLoader(); }
 
@@ -51,6 +74,7 @@ void SendPost::transfer() {
     req.method = platform::HttpRequest::Method::Post;
     req.url = url_;
     req.form = fields_;
+    req.changesState = changesState_;
     loader_->load(req);  // a transfer still under way is cancelled first
 }
 
@@ -68,10 +92,22 @@ void SendPost::onIoError(platform::Event& e) {
     if (ended_) return;
     const auto* error = dynamic_cast<const platform::ErrorEvent*>(&e);
     const std::string why = error ? error->text() : std::string("I/O error");
+    errorText_ = why;
+    const bool reached = !loader_ || loader_->mayHaveReached();
+    const Outcome outcome = !reached                               ? Outcome::NeverReached
+                            : loader_ && loader_->status() >= 400 ? Outcome::Refused
+                                                                   : Outcome::MayHaveReached;
+    if (changesState_ && reached) {
+        // The server may have stored it: a second copy could draw, save or credit twice.
+        platform::trace("SendPost: " + path_ + " 전송 실패 (" + why + "), 서버에 닿았을 수 있어 다시 보내지 않습니다.");
+        dropLoader();
+        fail(outcome);
+        return;
+    }
     if (failCount_ > 2) {
         platform::trace("SendPost: " + path_ + " 전송 실패 (" + why + "), 더 보내지 않습니다.");
         dropLoader();
-        send(SendPostEvent::SAVE_ERROR);
+        fail(outcome);
         return;
     }
     failCount_ += 1;
@@ -92,12 +128,19 @@ void SendPost::onComplete(platform::Event&) {
         // A page that is not the service's reply (an error page, a portal, an empty body) is a
         // failure for the caller, never a reply whose fields all read as empty.
         platform::trace("SendPost: " + path_ + " 응답이 XML이 아닙니다 (" + doc.error() + ").");
-        send(SendPostEvent::SAVE_ERROR);
+        errorText_ = "not XML: " + doc.error();
+        fail(Outcome::Faulty);
         return;
     }
     reply_ = std::move(doc);
     hasReply_ = true;
+    outcome_ = Outcome::Replied;
     send(SendPostEvent::SAVE_END);
+}
+
+void SendPost::fail(Outcome outcome) {
+    outcome_ = outcome;
+    send(SendPostEvent::SAVE_ERROR);
 }
 
 void SendPost::send(const char* type) {

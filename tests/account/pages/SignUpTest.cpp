@@ -142,7 +142,9 @@ TEST_F(SignUpTest, FirstRunFromTheIntroToTheHomePage) {
     const auto reg = lastPost(Tamsel::MEMBER_REG_URL);
     std::vector<std::string> names;
     for (const auto& [k, v] : reg.form) names.push_back(k);
-    EXPECT_EQ(names, (std::vector<std::string>{"id", "pass", "name", "nickname", "gender", "phone", "charID", "basicFace"}));
+    // The request id last: the service knows a copy of the sign-up by it.
+    EXPECT_EQ(names, (std::vector<std::string>{"id", "pass", "name", "nickname", "gender", "phone", "charID",
+                                               "basicFace", "reqID"}));
     EXPECT_EQ(reg.field("pass"), "abc123");
     EXPECT_EQ(reg.field("name"), "김민지");
     EXPECT_EQ(reg.field("gender"), "0");

@@ -166,8 +166,16 @@ void Service::onPost(const httplib::Request& req, httplib::Response& res) {
   std::string body;
   {
     std::lock_guard lock(mutex_);
-    Context ctx{*store_, *content_, clock_, cfg_.settings, rng_};
-    body = (*handler)(ctx, Form(std::move(fields)));
+    const auto key = RepeatedRequests::keyOf(req.path, fields);
+    if (const std::string* first = key ? repeated_.find(*key) : nullptr) {
+      // A copy of a request already acted on (its reply was lost on the way): the same answer.
+      body = *first;
+      tag += " repeat";
+    } else {
+      Context ctx{*store_, *content_, clock_, cfg_.settings, rng_};
+      body = (*handler)(ctx, Form(std::move(fields)));
+      if (key) repeated_.remember(*key, body);
+    }
   }
   note(req, tag);
   res.set_content(body, kXml);
@@ -218,6 +226,7 @@ void Service::onControl(const httplib::Request& req, httplib::Response& res) {
   } else if (what == "reset") {
     std::lock_guard lock(mutex_);
     store_->reset();
+    repeated_ = RepeatedRequests();
   } else if (what == "pack") {
     const std::string name = req.has_param("name") ? req.get_param_value("name") : "";
     const auto version = number(req, "version");

@@ -15,6 +15,7 @@
 #include "Content.h"
 #include "FaultServer.h"
 #include "Faults.h"
+#include "RepeatedRequests.h"
 #include "Routes.h"
 #include "Store.h"
 
@@ -70,6 +71,7 @@ class Service {
   Clock clock_;
   Faults faults_;
   Routes routes_;
+  RepeatedRequests repeated_;
   std::mt19937 rng_;
   std::mutex mutex_;
   std::unique_ptr<Store> store_;
