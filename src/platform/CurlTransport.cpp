@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <map>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -81,26 +82,11 @@ const char* errorKind(CURLcode code, bool tooLarge) {
 }
 
 // Failures that come before curl writes a byte of the request: the server cannot have seen it.
+// (A TLS shutdown fails only after the exchange.)
 bool failsBeforeSending(CURLcode code) {
-    switch (code) {
-        case CURLE_COULDNT_CONNECT:
-        case CURLE_COULDNT_RESOLVE_HOST:
-        case CURLE_COULDNT_RESOLVE_PROXY:
-        case CURLE_UNSUPPORTED_PROTOCOL:
-        case CURLE_SSL_CONNECT_ERROR:
-        case CURLE_PEER_FAILED_VERIFICATION:
-        case CURLE_SSL_CERTPROBLEM:
-        case CURLE_SSL_CIPHER:
-        case CURLE_SSL_CACERT_BADFILE:
-        case CURLE_SSL_ISSUER_ERROR:
-        case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
-        case CURLE_SSL_INVALIDCERTSTATUS:
-        case CURLE_SSL_CRL_BADFILE:
-        case CURLE_SSL_ENGINE_NOTFOUND:
-        case CURLE_SSL_ENGINE_SETFAILED:
-        case CURLE_SSL_ENGINE_INITFAILED: return true;
-        default: return false;
-    }
+    if (code == CURLE_SSL_SHUTDOWN_FAILED) return false;
+    const std::string_view kind = errorKind(code, false);
+    return kind == "connect failed" || kind == "resolve failed" || kind == "tls" || kind == "unsupported scheme";
 }
 
 // Whether the server may have acted on the request. Only a failure before the request went out
