@@ -47,7 +47,23 @@ void EventDispatcher::removeEventListener(const std::string& type, ListenerKey k
 
 bool EventDispatcher::hasEventListener(const std::string& type) const {
     auto it = listeners_.find(type);
-    return it != listeners_.end() && !it->second.empty();
+    if (it == listeners_.end()) return false;
+    return std::any_of(it->second.begin(), it->second.end(),
+                       [](const std::shared_ptr<Entry>& e) { return !e->key.ownerGone(); });
+}
+
+void EventDispatcher::dropDeadListeners(const std::string& type) {
+    auto it = listeners_.find(type);
+    if (it == listeners_.end()) return;
+    std::erase_if(it->second, [](const std::shared_ptr<Entry>& e) {
+        if (!e->key.ownerGone()) return false;
+        e->removed = true;
+        return true;
+    });
+    if (it->second.empty()) {
+        listeners_.erase(it);
+        if (type == events::ENTER_FRAME) EnterFrameRegistry::instance().remove(this);
+    }
 }
 
 void EventDispatcher::removeAllEventListeners() {
@@ -62,12 +78,19 @@ void EventDispatcher::invokeListeners(Event& event, bool capturePhase) {
     auto it = listeners_.find(event.type());
     if (it == listeners_.end()) return;
     const auto snapshot = it->second;  // listeners added now wait for the next event
+    bool dead = false;
     for (const auto& entry : snapshot) {
         if (entry->removed || entry->capture != capturePhase) continue;
+        if (entry->key.ownerGone()) {  // the object it would call into is gone
+            dead = true;
+            continue;
+        }
         auto handler = entry->handler;  // the entry may be removed while its handler runs
         handler(event);
-        if (event.immediateStopped()) return;
+        if (event.immediateStopped()) break;
     }
+    // The type is looked up again: a handler may have removed listeners meanwhile.
+    if (dead) dropDeadListeners(event.type());
 }
 
 bool EventDispatcher::dispatchEvent(Event& event) {

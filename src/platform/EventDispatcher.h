@@ -5,6 +5,11 @@
 // removed again: member functions are keyed by (object, member pointer); lambdas need an
 // explicit key. Dispatch copies the listener list first: a listener added during a dispatch is
 // first called for the next event; one removed during a dispatch is skipped at once.
+//
+// A listener bound to an object (every member-function listener, and every lambda keyed by
+// an object) is never called once that object is gone: the key holds a weak token of the
+// object's Lifetime, and a dispatch skips and drops listeners whose owner has died. Only a
+// key made of nullptr (a listener owned by nobody, as in tests) is unbound.
 #include <array>
 #include <cstring>
 #include <functional>
@@ -15,34 +20,56 @@
 #include <vector>
 
 #include "Event.h"
+#include "Lifetime.h"
 
 namespace platform {
 
 struct ListenerKey {
     const void* owner = nullptr;
     std::array<unsigned char, 16> tag{};
+    // The owner's life; not part of the identity.
+    Lifetime::Token life;
+    bool bound = false;
 
-    // A key for a lambda: an owner pointer and a small number that tells its listeners apart.
-    static ListenerKey of(const void* owner, std::uintptr_t tag = 0) {
+    // A key for a lambda: the object it belongs to and a small number that tells its
+    // listeners apart. The listener dies with the object.
+    static ListenerKey of(const Lifetime* owner, std::uintptr_t tag = 0) {
         ListenerKey k;
         k.owner = owner;
         std::memcpy(k.tag.data(), &tag, sizeof tag);
+        if (owner) {
+            k.life = owner->lifetimeToken();
+            k.bound = true;
+        }
         return k;
     }
+    // A listener owned by no object with a life of its own (a test's counter, a free
+    // function): it lives as long as the dispatcher. The address only tells keys apart.
+    static ListenerKey of(const void* address, std::uintptr_t tag = 0) {
+        ListenerKey k;
+        k.owner = address;
+        std::memcpy(k.tag.data(), &tag, sizeof tag);
+        return k;
+    }
+    static ListenerKey of(std::nullptr_t, std::uintptr_t tag = 0) { return of(static_cast<const void*>(nullptr), tag); }
     template <class C, class M>
     static ListenerKey member(const C* owner, M C::*m) {
         static_assert(sizeof(m) <= 16, "member pointer too large for a listener key");
-        ListenerKey k;
-        k.owner = owner;
+        static_assert(std::is_base_of_v<Lifetime, C>, "a member listener's object needs a Lifetime");
+        ListenerKey k = of(static_cast<const Lifetime*>(owner));
+        k.tag = {};
         std::memcpy(k.tag.data(), &m, sizeof m);
+        k.owner = owner;
         return k;
     }
-    bool operator==(const ListenerKey&) const = default;
+    // A bound key whose owner has gone.
+    bool ownerGone() const { return bound && life.expired(); }
+    bool operator==(const ListenerKey& o) const { return owner == o.owner && tag == o.tag; }
 };
 
 using EventHandler = std::function<void(Event&)>;
 
-class EventDispatcher : public std::enable_shared_from_this<EventDispatcher> {
+class EventDispatcher : public std::enable_shared_from_this<EventDispatcher>, public Lifetime {
 public:
     EventDispatcher();
     virtual ~EventDispatcher();
@@ -90,6 +117,8 @@ public:
     void invokeListeners(Event& event, bool capturePhase);
 
 private:
+    void dropDeadListeners(const std::string& type);
+
     struct Entry {
         ListenerKey key;
         bool capture = false;

@@ -8,7 +8,9 @@ using namespace platform;
 
 namespace {
 
-struct Recorder {
+// A member listener's object carries a Lifetime (its listeners end with it).
+struct Recorder : platform::Lifetime {
+    Recorder(std::vector<std::string>* l, std::string t) : log(l), tag(std::move(t)) {}
     std::vector<std::string>* log;
     std::string tag;
     void onEvent(Event& e) {

@@ -25,7 +25,7 @@ namespace {
 const std::string kReply = "<?xml version=\"1.0\"?><data><RS>true</RS><MSG>저장했어요</MSG></data>";
 
 // Hears both outcomes of a request, and can end the request from inside a handler.
-struct Caller {
+struct Caller : platform::Lifetime {
     std::vector<std::string> got;
     std::shared_ptr<SendPost> post;
     std::string rs;

@@ -17,7 +17,7 @@ namespace {
 
 const std::string kDigest = "5e884898da28047151d0e56f8dc6292773603d0d6aabbdd62a11ef721d1542d8";
 
-struct Heard {
+struct Heard : platform::Lifetime {  // its listeners end with it
     std::vector<std::string> got;
     void on(platform::Event& e) { got.push_back(e.type()); }
 };

@@ -20,7 +20,7 @@ using packtest::pack;
 
 namespace {
 
-struct Heard {
+struct Heard : platform::Lifetime {  // its listeners end with it
     int complete = 0;
     bool bubbles = false;
     void on(platform::Event& e) {

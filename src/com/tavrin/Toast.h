@@ -9,12 +9,13 @@
 #include <vector>
 
 #include "platform/DisplayObjectContainer.h"
+#include "platform/Lifetime.h"
 #include "platform/MovieClip.h"
 #include "platform/Tween.h"
 
 namespace com::tavrin {
 
-class Toast : public std::enable_shared_from_this<Toast> {
+class Toast : public std::enable_shared_from_this<Toast>, public platform::Lifetime {
 public:
     static constexpr double FADE_SEC = 0.2;
 
