@@ -97,10 +97,7 @@ private:
 };
 
 // Asks the page machine for `page`. The asking page has been ended when this returns.
-inline void goPage(Tamsel& tamsel, std::uint32_t page) {
-    Tamsel::next_page = page;
-    tamsel.dispatchEvent(TamselEvent(TamselEvent::NEXT_PAGE));
-}
+inline void goPage(Tamsel& tamsel, std::uint32_t page) { tamsel.go(page); }
 
 // The OK of a box from Boxes::showOk has been pressed: the box stops telling the owner and ends.
 template <class C>

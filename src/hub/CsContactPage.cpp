@@ -1,40 +1,32 @@
 #include "CsContactPage.h"
 
 #include "HubUi.h"
-#include "platform/AssetLibrary.h"
-#include "platform/Runtime.h"
 #include "shell/Tamsel.h"
-#include "shell/TamselEvent.h"
 
 using platform::Event;
 namespace ev = platform::events;
 
-CsContactPage::CsContactPage(Tamsel& t) : tamsel(t) {
-    page_mc = platform::Runtime::current().assets().makeClip("$m_csQnaPage");
-    page_mc->setName("csQna_page");
+CsContactPage::CsContactPage(Tamsel& t) : tamsel(t), kit_(t) {
+    page_mc = kit_.addClip("$m_csQnaPage", "csQna_page");
     page_mc->setY(PAGE_Y);
-    tamsel.main_mc->addChild(page_mc);
     drawGnb();
 }
 
 CsContactPage::~CsContactPage() = default;
 
 void CsContactPage::drawGnb() {
-    gNb_mc = platform::Runtime::current().assets().makeClip("gnb_subPage_m");
-    gNb_mc->setName("gNb_mc");
+    gNb_mc = kit_.addClip("gnb_subPage_m", "gNb_mc", page_mc.get());
     gNb_mc->gotoAndStop(16);
     gNb_mc->setY(-PAGE_Y);
-    page_mc->addChild(gNb_mc);
 }
 
 void CsContactPage::drawPage() {
-    if (auto b = hub::clipAt(gNb_mc, "btn_menu")) b->addEventListener(ev::CLICK, this, &CsContactPage::showSideMenu);
-    if (auto b = hub::clipAt(gNb_mc, "btn_back")) b->addEventListener(ev::CLICK, this, &CsContactPage::goBack);
-    if (auto b = hub::clipAt(page_mc, "btn_ok")) {
-        b->addEventListener(ev::MOUSE_DOWN, this, &CsContactPage::btn_down);
-        b->addEventListener(ev::MOUSE_OUT, this, &CsContactPage::btn_out);
-        b->addEventListener(ev::CLICK, this, &CsContactPage::btnOk);
-    }
+    kit_.listen(hub::clipAt(gNb_mc, "btn_menu"), ev::CLICK, this, &CsContactPage::showSideMenu);
+    kit_.listen(hub::clipAt(gNb_mc, "btn_back"), ev::CLICK, this, &CsContactPage::goBack);
+    auto ok = hub::clipAt(page_mc, "btn_ok");
+    kit_.listen(ok, ev::MOUSE_DOWN, this, &CsContactPage::btn_down);
+    kit_.listen(ok, ev::MOUSE_OUT, this, &CsContactPage::btn_out);
+    kit_.listen(ok, ev::CLICK, this, &CsContactPage::btnOk);
 }
 
 void CsContactPage::showSideMenu(Event&) {
@@ -42,10 +34,7 @@ void CsContactPage::showSideMenu(Event&) {
     if (tamsel.sideMenu) tamsel.sideMenu->open();
 }
 
-void CsContactPage::leave() {
-    Tamsel::next_page = Tamsel::before_page;
-    tamsel.dispatchEvent(TamselEvent(TamselEvent::NEXT_PAGE));
-}
+void CsContactPage::leave() { kit_.go(Tamsel::before_page); }
 
 void CsContactPage::goBack(Event&) {
     if (!isEnabled) return;
@@ -72,7 +61,7 @@ void CsContactPage::btnOk(Event&) {
 }
 
 void CsContactPage::end() {
-    hub::detach(page_mc);
+    kit_.end();
     page_mc.reset();
     gNb_mc.reset();
 }

@@ -5,6 +5,7 @@
 
 #include "platform/MovieClip.h"
 #include "shell/Page.h"
+#include "shell/PageKit.h"
 
 class Tamsel;
 
@@ -32,6 +33,7 @@ private:
     void leave();
 
     Tamsel& tamsel;
+    PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc;
     std::shared_ptr<platform::MovieClip> gNb_mc;
     bool isEnabled = true;

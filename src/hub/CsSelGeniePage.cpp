@@ -295,8 +295,7 @@ void CsSelGeniePage::onBack(Event&) {
     if (!buttonsOn_) return;
     Tamsel::playTapSnd();
     setButtons(false);
-    Tamsel::next_page = Tamsel::before_page;
-    tamsel.dispatchEvent(TamselEvent(TamselEvent::NEXT_PAGE));
+    tamsel.go(Tamsel::before_page);
 }
 
 void CsSelGeniePage::onSavePress(Event&) {

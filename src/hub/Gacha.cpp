@@ -233,8 +233,7 @@ void Gacha::onBack(Event&) {
     if (!buttonsOn_) return;
     Tamsel::playTapSnd();
     setButtons(false);
-    Tamsel::next_page = Tamsel::MAIN_PAGE;
-    tamsel.dispatchEvent(TamselEvent(TamselEvent::NEXT_PAGE));
+    tamsel.go(Tamsel::MAIN_PAGE);
 }
 
 void Gacha::onTabPress(Event&) {

@@ -280,9 +280,8 @@ void MainPage::drawFriendTab() {
 // ---- Actions ----
 
 void MainPage::navigate(std::uint32_t page) {
-    Tamsel::next_page = page;
     // Handled inside the send: this page has been ended when it returns.
-    tamsel.dispatchEvent(TamselEvent(TamselEvent::NEXT_PAGE));
+    tamsel.go(page);
 }
 
 void MainPage::btn_down(Event& e) {

@@ -176,10 +176,7 @@ void SideMenu::goMovePage(Event& e) {
     const std::string name = obj->name();
     btnEnable(false);
     Tamsel::playTapSnd();
-    auto go = [this](std::uint32_t page) {
-        Tamsel::next_page = page;
-        tamsel.dispatchEvent(TamselEvent(TamselEvent::NEXT_PAGE));
-    };
+    auto go = [this](std::uint32_t page) { tamsel.go(page); };
     if (name == "btn_genieSet") {
         if (Tamsel::cur_page != Tamsel::CS_SELGENIE_PAGE) go(Tamsel::CS_SELGENIE_PAGE);
     } else if (name == "btn_cscenter") {

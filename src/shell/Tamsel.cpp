@@ -162,25 +162,21 @@ void Tamsel::endApp() {
 
 // ---- The page machine ----
 
-namespace {
-struct HandOverPair {
-    std::uint32_t live, next;
-};
-constexpr HandOverPair handOverPairs[] = {
-    {Tamsel::MAIN_PAGE, Tamsel::GAMBLE_PAGE},        {Tamsel::MAIN_PAGE, Tamsel::FRIEND_FIND_PAGE},
-    {Tamsel::SELGENIE_PAGE, Tamsel::MEMBER_REG_PAGE}, {Tamsel::FRIEND_PAGE, Tamsel::FRIEND_SEND_PAGE},
-    {Tamsel::FRIEND_PAGE, Tamsel::FRIEND_FIND_PAGE},  {Tamsel::FRIEND_NOTE_PAGE, Tamsel::FRIEND_SEND_PAGE},
-};
-}  // namespace
-
 std::uint32_t Tamsel::homeTab(std::uint32_t beforePage) {
-    switch (beforePage) {
-        case VALLEY_PAGE: case VALLEY_RUNNING: return 1;
-        case BEANSTALK_PAGE: case BEAN_RUNNING: return 2;
-        case GAMBLE_PAGE: return 3;
-        case FRIEND_PAGE: return 4;
-        default: return 0;
-    }
+    return PageRegistry::instance().descriptor(beforePage).homeTab;
+}
+
+bool Tamsel::isRunPage(std::uint32_t id) {
+    return PageRegistry::instance().descriptor(id).kind == PageDescriptor::Kind::Run;
+}
+
+bool Tamsel::isCheckPage(std::uint32_t id) {
+    return PageRegistry::instance().descriptor(id).kind == PageDescriptor::Kind::PackCheck;
+}
+
+void Tamsel::go(std::uint32_t page) {
+    next_page = page;
+    dispatchEvent(TamselEvent(TamselEvent::NEXT_PAGE));
 }
 
 void Tamsel::changePageListener(Event&) { changePage(next_page); }
@@ -191,11 +187,10 @@ void Tamsel::changePage(std::uint32_t page) {
     // 2. Hand-over values from the live page, for the pairs that have them.
     HandOver handOver;
     if (page_) {
-        for (const auto& pair : handOverPairs) {
-            if (pair.live == cur_page && pair.next == next_page) {
-                handOver = page_->handOver(next_page);
-                handOver.given = true;
-            }
+        const auto& from = PageRegistry::instance().descriptor(next_page).handOverFrom;
+        if (std::find(from.begin(), from.end(), cur_page) != from.end()) {
+            handOver = page_->handOver(next_page);
+            handOver.given = true;
         }
     }
     // 3. The live page ends.
@@ -204,28 +199,33 @@ void Tamsel::changePage(std::uint32_t page) {
     if (!isCheckPage(cur_page)) before_page = cur_page;
     cur_page = page;
     // 6. The next page, or the pack check.
-    if (isCheckPage(page)) {
-        if (page == VOCASTUDY_FILECHECK || page == VOCAFINALSTUDY_FILECHECK) bgmStop();
+    const PageRegistry::Entry* entry = PageRegistry::instance().find(page);
+    if (entry && entry->descriptor.kind == PageDescriptor::Kind::PackCheck) {
+        if (entry->descriptor.stopsMainMusic) bgmStop();
         loadStudyFile();
         return;
     }
-    const PageRegistry::Entry* entry = PageRegistry::instance().find(page);
-    if (!entry) {
+    if (!entry || !entry->build) {
         platform::trace("changePage: no page for id " + std::to_string(page));
         return;
     }
+    const bool endOnLeave = entry->descriptor.endOnLeave;
     auto built = entry->build(*this, handOver);
-    // A nested change inside the build (the pack check) has already replaced the page.
-    if (cur_page == page && !page_) page_ = std::move(built);
-    else if (built) platform::Runtime::current().release(std::move(built));
+    if (cur_page == page && !page_) {
+        page_ = std::move(built);
+    } else if (built) {
+        // The page asked for another page while it was being built (from its own start):
+        // it was never live, so it is ended here, as any page that is left.
+        if (endOnLeave) built->end();
+        platform::Runtime::current().release(std::move(built));
+    }
 }
 
 void Tamsel::endPage() {
     if (!page_) return;
     auto leaving = std::move(page_);
     page_.reset();
-    const PageRegistry::Entry* entry = PageRegistry::instance().find(cur_page);
-    if (!entry || entry->endOnLeave) leaving->end();
+    if (PageRegistry::instance().descriptor(cur_page).endOnLeave) leaving->end();
     // Destroyed only once the event that ended it has unwound.
     platform::Runtime::current().release(std::move(leaving));
     if (isRunPage(cur_page)) bgmPlay();
@@ -258,25 +258,22 @@ void Tamsel::onActivate(Event&) {
 void Tamsel::onKeyDown(Event& e) {
     auto& key = static_cast<platform::KeyboardEvent&>(e);
     if (key.keyCode() == platform::keys::ENTER) {
-        if (cur_page == FRIEND_FIND_PAGE && page_) page_->pressEnter();
+        if (page_ && PageRegistry::instance().descriptor(cur_page).takesEnter) page_->pressEnter();
         return;
     }
     if (key.keyCode() != platform::keys::BACK) return;
     e.preventDefault();
     e.stopImmediatePropagation();
-    switch (cur_page) {
-        case INIT_PAGE: case SERVICE_INTRO_PAGE: case LOGIN_PAGE: case MEMBER_REG_PAGE: case MAIN_PAGE:
-        case NOTICEEVENT_PAGE: case VOCA_RUNNING: case BEAN_RUNNING: case VALLEY_RUNNING: case VOCAFINAL_RUNNING:
+    const PageDescriptor& d = PageRegistry::instance().descriptor(cur_page);
+    switch (d.back) {
+        case PageDescriptor::Back::AskToQuit:
             if (popupEnd) popupEnd->end();
             popupEnd = std::make_shared<PopupEnd>(*this);
             break;
-        case VOCASTUDY_PAGE: case VALLEY_PAGE: case BEANSTALK_PAGE: case GAMBLE_PAGE: case FRIEND_PAGE:
-            changePage(MAIN_PAGE);
+        case PageDescriptor::Back::GoTo:
+            changePage(d.backTo);
             break;
-        case FRIEND_NOTE_PAGE:
-            changePage(FRIEND_PAGE);
-            break;
-        case VALLEY_FILECHECK: case VOCASTUDY_FILECHECK: case BEANSTALK_FILECHECK: case VOCAFINALSTUDY_FILECHECK:
+        case PageDescriptor::Back::LeaveCheck:
             // Also when no check is running any more: nothing to stop, just go back.
             if (fileManage) {
                 stopListeningToCheck();
@@ -287,7 +284,7 @@ void Tamsel::onKeyDown(Event& e) {
             bgmPlay();
             changePage(before_page);
             break;
-        default:
+        case PageDescriptor::Back::Previous:
             changePage(before_page);
             break;
     }

@@ -85,6 +85,8 @@ public:
     static constexpr const char* FRIENDNOTEREAD_URL = "/app/t9d/friend_readnote.html";
     static constexpr const char* STUDY_FILE_URL = "/app/t9d/down/";
     static constexpr const char* POPUP_IMAGE_DOWN_URL = "/app/t9d/down/";
+    // The word-study chooser's course change.
+    static constexpr const char* CHANGE_STUDY_URL = "/app/t9d/jindo_move.html";
 
     // Page ids.
     static constexpr std::uint32_t VOCA_RUNNING = 1;
@@ -113,15 +115,17 @@ public:
     static constexpr std::uint32_t VALLEY_FILECHECK = 38;
     static constexpr std::uint32_t VOCASTUDY_FILECHECK = 39;
     static constexpr std::uint32_t BEANSTALK_FILECHECK = 40;
+    static constexpr std::uint32_t VOCAFINALSTUDY_PAGE = 41;
     static constexpr std::uint32_t VOCAFINALSTUDY_FILECHECK = 42;
     static constexpr std::uint32_t VOCAFINAL_RUNNING = 43;
 
-    // The home page's tab after the page `beforePage`: valley 1, beanstalk 2, gacha 3,
-    // friends 4, word study (and everything else) 0.
+    // The home page's tab after the page `beforePage`, as that page's descriptor says:
+    // valley 1, beanstalk 2, gacha 3, friends 4, word study (and everything else) 0.
     static std::uint32_t homeTab(std::uint32_t beforePage);
 
-    static bool isRunPage(std::uint32_t id) { return id == 1 || id == 2 || id == 3 || id == 43; }
-    static bool isCheckPage(std::uint32_t id) { return id == 38 || id == 39 || id == 40 || id == 42; }
+    // Module roots and study-pack checks, by their descriptors.
+    static bool isRunPage(std::uint32_t id);
+    static bool isCheckPage(std::uint32_t id);
 
     // Per-level tables (index 0 is practice).
     static inline const std::array<std::uint32_t, 4> levelUnitNum_ar{0, 200, 200, 200};
@@ -216,6 +220,10 @@ public:
     void endApp();
 
     // The page machine.
+    // Asks for `page` as a page does when it leaves: next_page is set and "NextPage" sent.
+    // The asking page has been ended when this returns (it stays alive until the event
+    // that led here has unwound).
+    void go(std::uint32_t page);
     void changePage(std::uint32_t page);
     void endPage();
     // The live page (or module root) of cur_page.

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "PageRegistry.h"
 #include "Tamsel.h"
 #include "TamselEvent.h"
 #include "com/tavrin/air/file/FileManage.h"
@@ -13,14 +14,10 @@
 
 namespace {
 
+// The run a pack check leads to, as the check's descriptor says.
 std::uint32_t runPageOf(std::uint32_t checkPage) {
-    switch (checkPage) {
-        case Tamsel::VOCASTUDY_FILECHECK: return Tamsel::VOCA_RUNNING;
-        case Tamsel::VOCAFINALSTUDY_FILECHECK: return Tamsel::VOCAFINAL_RUNNING;
-        case Tamsel::BEANSTALK_FILECHECK: return Tamsel::BEAN_RUNNING;
-        case Tamsel::VALLEY_FILECHECK: return Tamsel::VALLEY_RUNNING;
-        default: return Tamsel::before_page;
-    }
+    const std::uint32_t run = PageRegistry::instance().descriptor(checkPage).runPage;
+    return run ? run : Tamsel::before_page;
 }
 
 std::string megabytes(double mb) {

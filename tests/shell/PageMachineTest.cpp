@@ -47,6 +47,7 @@ TEST(PageMachine, NoticePageIsDroppedWithoutEnd) {
 }
 
 TEST(PageMachine, HomeTabFollowsThePageBefore) {
+    ShellFixture fx;  // the descriptors of the pages left say the tab
     struct Case { std::uint32_t before, tab; };
     const Case cases[] = {{15, 1}, {3, 1}, {16, 2}, {2, 2}, {19, 3}, {20, 4}, {14, 0}, {1, 0}, {43, 0}, {8, 0}, {0, 0}};
     for (const auto& c : cases) EXPECT_EQ(Tamsel::homeTab(c.before), c.tab) << c.before;

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "account/AccountPages.h"
+#include "hub/HubPages.h"
 #include "platform/FakeTransport.h"
 #include "platform/Harness.h"
 #include "platform/MovieClip.h"
@@ -71,16 +73,22 @@ private:
 
 struct ShellFixture {
     explicit ShellFixture(bool registerStubs = true) {
-        PageRegistry::instance().clear();
+        auto& registry = PageRegistry::instance();
+        registry.clear();
+        // The real descriptors of every page the app describes; the builders become stand-ins.
+        registerAccountPages();
+        registerHubPages();
         if (registerStubs) {
-            for (std::uint32_t id : {1u, 2u, 3u, 4u, 5u, 6u, 8u, 9u, 10u, 11u, 12u, 14u, 15u, 16u, 19u, 20u, 21u,
-                                     22u, 23u, 24u, 25u, 32u, 37u, 43u}) {
-                PageRegistry::instance().add(id, [this, id](Tamsel& t, const HandOver& h) {
+            for (std::uint32_t id : registry.ids()) {
+                if (Tamsel::isCheckPage(id)) continue;  // run by the document itself
+                registry.add(id, registry.descriptor(id), [this, id](Tamsel& t, const HandOver& h) {
                     auto p = std::make_shared<StubPage>(t, id, h, log);
                     pages[id] = p;
                     return p;
-                }, id != Tamsel::NOTICEEVENT_PAGE);
+                });
             }
+        } else {
+            for (std::uint32_t id : registry.ids()) registry.add(id, registry.descriptor(id), nullptr);
         }
     }
     ~ShellFixture() { PageRegistry::instance().clear(); }

@@ -1,0 +1,39 @@
+// The descriptors of the page ids whose folders are not in the app yet (the word-study and
+// review modules, the two games, the friend pages) and of their pack checks. The page
+// machine routes them today as the home page asks for them; when a folder lands it
+// registers its own descriptors with its builders, which replace these, and takes its
+// lines out of this file.
+#include "PageRegistry.h"
+#include "Tamsel.h"
+
+void describePlannedPages(PageRegistry& registry) {
+    using Back = PageDescriptor::Back;
+    const auto toMain = PageDescriptor::page(Back::GoTo, Tamsel::MAIN_PAGE);
+
+    // Word study and review.
+    registry.describe(Tamsel::VOCA_RUNNING, PageDescriptor::run(0.4));
+    registry.describe(Tamsel::VOCAFINAL_RUNNING, PageDescriptor::run(0.4));
+    registry.describe(Tamsel::VOCASTUDY_PAGE, toMain);
+    registry.describe(Tamsel::VOCAFINALSTUDY_PAGE, toMain);
+    registry.describe(Tamsel::VOCASTUDY_FILECHECK, PageDescriptor::packCheck(Tamsel::VOCA_RUNNING, true));
+    registry.describe(Tamsel::VOCAFINALSTUDY_FILECHECK, PageDescriptor::packCheck(Tamsel::VOCAFINAL_RUNNING, true));
+
+    // The valley and beanstalk games.
+    registry.describe(Tamsel::VALLEY_RUNNING, PageDescriptor::run(0.6).tab(1));
+    registry.describe(Tamsel::VALLEY_PAGE, PageDescriptor(toMain).tab(1));
+    registry.describe(Tamsel::VALLEY_FILECHECK, PageDescriptor::packCheck(Tamsel::VALLEY_RUNNING, false));
+    registry.describe(Tamsel::BEAN_RUNNING, PageDescriptor::run(0.4).tab(2));
+    registry.describe(Tamsel::BEANSTALK_PAGE, PageDescriptor(toMain).tab(2));
+    registry.describe(Tamsel::BEANSTALK_FILECHECK, PageDescriptor::packCheck(Tamsel::BEAN_RUNNING, false));
+
+    // The friend pages.
+    registry.describe(Tamsel::FRIEND_PAGE, PageDescriptor(toMain).tab(4));
+    registry.describe(Tamsel::FRIEND_ALLOW_PAGE, PageDescriptor::page());
+    auto find = PageDescriptor::page().takesHandOverFrom({Tamsel::MAIN_PAGE, Tamsel::FRIEND_PAGE});
+    find.takesEnter = true;
+    registry.describe(Tamsel::FRIEND_FIND_PAGE, find);
+    registry.describe(Tamsel::FRIEND_BAN_PAGE, PageDescriptor::page());
+    registry.describe(Tamsel::FRIEND_NOTE_PAGE, PageDescriptor::page(Back::GoTo, Tamsel::FRIEND_PAGE));
+    registry.describe(Tamsel::FRIEND_SEND_PAGE,
+                      PageDescriptor::page().takesHandOverFrom({Tamsel::FRIEND_PAGE, Tamsel::FRIEND_NOTE_PAGE}));
+}
