@@ -3,6 +3,7 @@
 #include "Document.h"
 
 #include "account/AccountPages.h"
+#include "friends/FriendPages.h"
 #include "hub/HubPages.h"
 #include "shell/Tamsel.h"
 
@@ -11,6 +12,7 @@ namespace app {
 platform::DisplayObjectPtr makeDocument() {
     registerAccountPages();
     registerHubPages();
+    registerFriendPages();
     auto doc = platform::make<Tamsel>();
     return doc;
 }

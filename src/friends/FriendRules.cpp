@@ -57,6 +57,8 @@ std::optional<Claim> creditPresent(Note& note) {
 }
 
 void addFriendship(Friend& f, std::int64_t gain) {
+    // Held first, so that no reply's number can overflow the sum.
+    gain = std::clamp<std::int64_t>(gain, -MAX_FRIENDSHIP, MAX_FRIENDSHIP);
     const std::int64_t sum = static_cast<std::int64_t>(f.friendShip) + gain;
     f.friendShip = static_cast<std::uint32_t>(std::clamp<std::int64_t>(sum, 0, MAX_FRIENDSHIP));
 }

@@ -1,5 +1,5 @@
 // The descriptors of the page ids whose folders are not in the app yet (the word-study and
-// review modules, the two games, the friend pages) and of their pack checks. The page
+// review modules and the two games) and of their pack checks. The page
 // machine routes them today as the home page asks for them; when a folder lands it
 // registers its own descriptors with its builders, which replace these, and takes its
 // lines out of this file.
@@ -25,15 +25,4 @@ void describePlannedPages(PageRegistry& registry) {
     registry.describe(Tamsel::BEAN_RUNNING, PageDescriptor::run(0.4).tab(2));
     registry.describe(Tamsel::BEANSTALK_PAGE, PageDescriptor(toMain).tab(2));
     registry.describe(Tamsel::BEANSTALK_FILECHECK, PageDescriptor::packCheck(Tamsel::BEAN_RUNNING, false));
-
-    // The friend pages.
-    registry.describe(Tamsel::FRIEND_PAGE, PageDescriptor(toMain).tab(4));
-    registry.describe(Tamsel::FRIEND_ALLOW_PAGE, PageDescriptor::page());
-    auto find = PageDescriptor::page().takesHandOverFrom({Tamsel::MAIN_PAGE, Tamsel::FRIEND_PAGE});
-    find.takesEnter = true;
-    registry.describe(Tamsel::FRIEND_FIND_PAGE, find);
-    registry.describe(Tamsel::FRIEND_BAN_PAGE, PageDescriptor::page());
-    registry.describe(Tamsel::FRIEND_NOTE_PAGE, PageDescriptor::page(Back::GoTo, Tamsel::FRIEND_PAGE));
-    registry.describe(Tamsel::FRIEND_SEND_PAGE,
-                      PageDescriptor::page().takesHandOverFrom({Tamsel::FRIEND_PAGE, Tamsel::FRIEND_NOTE_PAGE}));
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "account/AccountPages.h"
+#include "friends/FriendPages.h"
 #include "account/LoginPage.h"
 #include "hub/HubPages.h"
 #include "platform/AppConfig.h"
@@ -48,6 +49,7 @@ public:
         PageRegistry::instance().clear();
         registerAccountPages();
         registerHubPages();
+        registerFriendPages();
         doc = platform::make<Tamsel>();
         h.stage().addChild(doc);
         doc->init();

@@ -9,7 +9,9 @@
 #include "account/Friend.h"
 #include "account/Friend_info.h"
 #include "account/Note.h"
+#include "friends/FriendPages.h"
 #include "hub/HubFixture.h"
+#include "platform/Stage.h"
 
 namespace friendtest {
 
@@ -109,11 +111,37 @@ inline constexpr const char* kFriendUrl = "/app/t9d/friendPage.html";
 
 struct FriendFixture : ::testing::Test, hubtest::HubFixture {
     FriendFixture() {
+        // The real friend pages in place of the stand-ins.
+        registerFriendPages();
         member();
         Tamsel::friend_info->clear();
         Tamsel::friend_ar.clear();
         Tamsel::friendRecom_ar.clear();
     }
+    // The middle of an object on the stage.
+    std::pair<double, double> centre(const std::string& path) {
+        auto o = node(path);
+        if (!o) {
+            ADD_FAILURE() << "no " << path;
+            return {0, 0};
+        }
+        const platform::Rect b = o->getBounds(&h.stage());
+        return {b.x + b.width / 2, b.y + b.height / 2};
+    }
+    // Presses `path`, drags the finger by `dy` px (one frame a step) and lets go there.
+    void pressDragRelease(const std::string& path, std::initializer_list<double> steps) {
+        auto [x, y] = centre(path);
+        h.pressAt(x, y);
+        h.frames(1);
+        for (double d : steps) {
+            y += d;
+            h.moveTo(x, y);
+            h.frames(1);
+        }
+        h.releaseAt(x, y);
+        h.frames(1);
+    }
+    bool overlay() const { return doc->loading_mc != nullptr; }
     // The models as a load of `s` leaves them.
     void load(const FriendState& s) {
         auto doc = platform::XmlDocument::parse(s.reply());

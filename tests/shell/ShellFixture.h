@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "account/AccountPages.h"
+#include "friends/FriendPages.h"
 #include "hub/HubPages.h"
 #include "platform/FakeTransport.h"
 #include "platform/Harness.h"
@@ -78,6 +79,7 @@ struct ShellFixture {
         // The real descriptors of every page the app describes; the builders become stand-ins.
         registerAccountPages();
         registerHubPages();
+        registerFriendPages();
         if (registerStubs) {
             for (std::uint32_t id : registry.ids()) {
                 if (Tamsel::isCheckPage(id)) continue;  // run by the document itself

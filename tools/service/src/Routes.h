@@ -18,7 +18,7 @@ namespace service {
 
 struct Settings {
   std::string appVersion = "0.0.14";  // the newest app version, sent as VERSION
-  std::string userKeySeparator = "|"; // between the id and the index in USERKEY (the app's default)
+  std::string userKeySeparator;       // between the id and the index in USERKEY
   HexCase hexCase = HexCase::Lower;   // of every digest compared or sent
 };
 
@@ -66,7 +66,6 @@ void registerAccountRoutes(Routes& r);
 void registerHubRoutes(Routes& r);
 void registerFriendRoutes(Routes& r);
 void registerVocaRoutes(Routes& r);
-void registerValleyRoutes(Routes& r);
 
 // The member a request names by `uIdx` and `uid` together; nothing when they do not belong
 // together.

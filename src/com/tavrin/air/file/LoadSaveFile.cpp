@@ -67,8 +67,7 @@ void LoadSaveFile::start() {
 }
 
 void LoadSaveFile::load() {
-    // The letters are those start() collected: a to z only.
-    if (!sounds_) return;
+    if (!sounds_ || letter_ < 'a' || letter_ > 'z') return;
     const std::string packName = std::string(1, letter_) + ".dat";
     const auto path = platform::joinChecked(folder_, packName);
     if (!path) return;
