@@ -1,11 +1,13 @@
-// Frames of the heavy pages: update (runtime tick) plus drawing with the software renderer at
-// the full 1080x1920, and the same primitives drawn by SDL directly for comparison.
+// Frames of the heavy pages drawn with the software renderer, each beside its reference drawn
+// by SDL directly, and the same primitives drawn both ways.
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
 #include <vector>
 
 #include "BenchScene.h"
+#include "Reference.h"
 #include "platform/AssetLibrary.h"
 #include "platform/FontEngine.h"
 #include "platform/MovieClip.h"
@@ -21,141 +23,115 @@ void report(benchmark::State& state, const Renderer& r) {
     state.counters["culled"] = r.stats().culled;
     state.counters["drawCalls"] = r.stats().drawCalls;
     state.counters["triangles"] = r.stats().triangles;
+    state.counters["rects"] = r.stats().rects;
+    state.counters["copies"] = r.stats().copies;
 }
+
+// Each scene is drawn twice a frame, by the display list and by its reference (Reference.h:
+// the same picture by hand with SDL's best calls), and both are timed, so the ratio comes from
+// the same frames under the same load. The time shown is the display list's draw; the scene's
+// update (runtime tick, game code) is outside it. Arguments: the output's width (1080: the
+// stage's own size; 540: a 540x960 window).
+struct PairTiming {
+    double ours = 0, reference = 0;
+    template <class F>
+    static double seconds(F&& f) {
+        const auto t0 = std::chrono::steady_clock::now();
+        f();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+    }
+    void report(benchmark::State& state) const {
+        state.counters["referenceMs"] =
+            benchmark::Counter(reference * 1000, benchmark::Counter::kAvgIterations);
+        state.counters["ratio"] = reference > 0 ? ours / reference : 0;
+        // Share of a 33 ms frame (30 frames a second).
+        state.counters["frameShare"] =
+            benchmark::Counter(ours / 0.033, benchmark::Counter::kAvgIterations);
+    }
+};
 
 // The unit chooser (about 1200 objects in a 40000 px column) scrolled a little every frame;
 // only the 10-12 units on the screen are drawn.
 void BM_UnitMapFrame(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
     Runtime rt(RuntimeServices{}, 0, 0);
-    bench::SoftwareTarget target;
+    bench::SoftwareTarget target(w, w * 16 / 9);
     if (!target.ok()) {
         state.SkipWithError("no software renderer");
         return;
     }
     auto map = bench::unitMap(200);
     rt.stage().addChild(map);
+    bench::UnitMapReference reference(target, *map);
     const double range = 200 * 200.0 - 1920;
     // One pass over the whole map first, so every label has its texture as in a used app.
+    bench::DrawCounts counts;
     for (double y = 0; y < range; y += 1000) {
         map->setY(-y);
         target.draw(rt.stage());
+        reference.draw(counts);
     }
     std::int64_t now = 0;
     double y = 0;
     std::uint64_t drawAllocs = 0;
+    PairTiming timing;
     for (auto _ : state) {
         y = std::fmod(y + 37, range);
         map->setY(-y);
         rt.tick(now += 33);
         const std::uint64_t before = bench::allocationCount();
-        target.draw(rt.stage());
+        const double ours = PairTiming::seconds([&] { target.draw(rt.stage()); });
         drawAllocs += bench::allocationCount() - before;
+        timing.ours += ours;
+        timing.reference += PairTiming::seconds([&] {
+            reference.draw(counts);
+            SDL_RenderPresent(target.sdl);
+        });
+        state.SetIterationTime(ours);
     }
     report(state, *target.renderer);
+    timing.report(state);
     state.counters["allocsPerDraw"] = benchmark::Counter(static_cast<double>(drawAllocs),
                                                          benchmark::Counter::kAvgIterations);
 }
-BENCHMARK(BM_UnitMapFrame)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_UnitMapFrame)->Arg(1080)->Arg(540)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-// A game page: 400 animated clips (a 30-frame timeline each), each with a word label, moved
-// by tweens and by per-frame code, plus a score text that changes every frame. With argument
-// 1 every clip also turns, so its text is drawn as textured triangles instead of copied.
+// A game page (bench::GameScene): 400 animated clips with their word labels and a score that
+// changes every frame. With the first argument 1 every clip also turns.
 void BM_GameFrame(benchmark::State& state) {
     const bool spin = state.range(0) != 0;
+    const int w = static_cast<int>(state.range(1));
     Runtime rt(RuntimeServices{}, 0, 0);
-    bench::SoftwareTarget target;
+    bench::SoftwareTarget target(w, w * 16 / 9);
     if (!target.ok()) {
         state.SkipWithError("no software renderer");
         return;
     }
-    AssetLibrary lib("");
-    {
-        SymbolDef ball;
-        ball.name = "bench_ball";
-        ball.frames = 30;
-        Placement body;
-        body.kind = Placement::Kind::Shape;
-        body.depth = 1;
-        body.firstFrame = 1;
-        body.lastFrame = 30;
-        GraphicsPrimitive circle;
-        circle.kind = GraphicsPrimitive::Kind::Ellipse;
-        circle.x = -40;
-        circle.y = -30;
-        circle.w = 80;
-        circle.h = 60;
-        circle.filled = true;
-        circle.fillColor = 0x90CAF9;
-        circle.lineWidth = 3;
-        circle.lineColor = 0x1565C0;
-        body.shapes.push_back(circle);
-        Keyframe k1;
-        k1.frame = 1;
-        k1.scaleX = 1;
-        k1.scaleY = 1;
-        k1.tweenToNext = true;
-        Keyframe k2 = k1;
-        k2.frame = 15;
-        k2.scaleX = 1.2;
-        k2.scaleY = 0.85;
-        Keyframe k3 = k1;
-        k3.frame = 30;
-        k3.tweenToNext = false;
-        body.keys = {k1, k2, k3};
-        ball.children.push_back(body);
-        lib.addSymbol(ball);
-    }
-    const char* words[] = {"사과", "apple", "바나나", "grape", "하늘", "cloud", "구름", "star"};
-    struct Mover {
-        std::shared_ptr<MovieClip> clip;
-        std::unique_ptr<Tween> bob;
-        double vx;
-        double y0;
-        bool down = true;
-    };
-    std::vector<Mover> movers;
-    movers.reserve(400);
-    for (int i = 0; i < 400; ++i) {
-        Mover m;
-        m.clip = lib.makeClip("bench_ball");
-        m.clip->play();
-        auto t = bench::label(words[i % 8], 26, 0x0D47A1, 120, 36);
-        t->setX(-60);
-        t->setY(-18);
-        m.clip->addChild(t);
-        m.clip->setX((i * 97) % 1080);
-        m.clip->setY(100 + (i * 53) % 1700);
-        rt.stage().addChild(m.clip);
-        const double y0 = m.clip->y();
-        m.bob = std::make_unique<Tween>(m.clip, "y", easing::regularInOut, y0, y0 + 60, 0.5 + (i % 5) * 0.2);
-        m.vx = (i % 2 ? 1 : -1) * (2 + i % 4);
-        m.y0 = y0;
-        movers.push_back(std::move(m));
-    }
-    auto score = bench::label("점수 0", 48, 0xD81B60, 400, 70);
-    rt.stage().addChild(score);
-
-    std::int64_t now = 0;
-    int frame = 0;
+    bench::GameScene scene(rt, spin);
+    bench::GameReference reference(target, scene);
+    bench::DrawCounts counts;
+    PairTiming timing;
     for (auto _ : state) {
-        for (auto& m : movers) {
-            double x = m.clip->x() + m.vx;
-            if (x < -60 || x > 1140) m.vx = -m.vx;
-            m.clip->setX(x);
-            if (spin) m.clip->setRotation(m.clip->rotation() + m.vx * 0.5);
-            if (!m.bob->isPlaying()) {
-                m.down = !m.down;
-                m.bob->continueTo(m.down ? m.y0 + 60 : m.y0, m.bob->duration());
-            }
-        }
-        score->setText("점수 " + std::to_string(++frame));
-        rt.tick(now += 33);
-        target.draw(rt.stage());
+        scene.step();
+        const double ours = PairTiming::seconds([&] { target.draw(rt.stage()); });
+        timing.ours += ours;
+        timing.reference += PairTiming::seconds([&] {
+            reference.draw(counts);
+            SDL_RenderPresent(target.sdl);
+        });
+        state.SetIterationTime(ours);
     }
     report(state, *target.renderer);
+    timing.report(state);
     state.counters["textUploads"] = target.renderer->stats().textUploads;
 }
-BENCHMARK(BM_GameFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrame)
+    ->Args({0, 1080})
+    ->Args({1, 1080})
+    ->Args({0, 540})
+    ->Args({1, 540})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 // 1000 rectangles and 1000 short texts, all on the stage, through the display list...
 void BM_DisplayList1000RectsAndTexts(benchmark::State& state) {

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include "Bitmap.h"
+#include "SurfaceTurn.h"
 #include "DisplayObjectContainer.h"
 #include "FontEngine.h"
 #include "Shape.h"
@@ -22,6 +24,8 @@ constexpr double kMiterLimit = 4.0;
 // Cached things not drawn for this many frames are dropped (30 s at 30 frames a second).
 constexpr std::uint64_t kIdleFrames = 900;
 constexpr std::uint64_t kSweepEvery = 60;
+// Bytes of turned text pictures kept (a few thousand short words at whole degrees).
+constexpr std::size_t kTurnedTextBudget = std::size_t{96} << 20;
 
 SDL_Color color(std::uint32_t rgb, double alpha) {
     const double a = std::clamp(alpha, 0.0, 1.0);
@@ -42,15 +46,33 @@ void addVertex(Mesh& m, double x, double y, SDL_Color c) {
     m.vertices.push_back({{static_cast<float>(x), static_cast<float>(y)}, c, {0, 0}});
 }
 
-// Closed outlines, clockwise on screen (y down).
-void rectPath(double x, double y, double w, double h, std::vector<Point>& out) {
-    out.clear();
-    out.push_back({x, y});
-    out.push_back({x + w, y});
-    out.push_back({x + w, y + h});
-    out.push_back({x, y + h});
+// Closes the part made of the vertices and indices added since `firstVertex` and
+// `firstIndex`. Triangles of one opacity that follow each other are one part.
+void endPart(Mesh& m, Mesh::Part::Kind kind, int firstVertex, int firstIndex, SDL_Color c) {
+    Mesh::Part p;
+    p.kind = kind;
+    p.opaque = c.a == 255;
+    p.first = firstVertex;
+    p.count = static_cast<int>(m.vertices.size()) - firstVertex;
+    p.firstIndex = firstIndex;
+    p.indexCount = static_cast<int>(m.indices.size()) - firstIndex;
+    if (p.indexCount <= 0) return;
+    if (!p.opaque) m.opaque = false;
+    if (kind == Mesh::Part::Kind::Triangles && !m.parts.empty()) {
+        Mesh::Part& last = m.parts.back();
+        if (last.kind == kind && last.opaque == p.opaque && last.firstIndex + last.indexCount == firstIndex) {
+            last.count += p.count;
+            last.indexCount += p.indexCount;
+            return;
+        }
+    }
+    m.parts.push_back(p);
 }
 
+int vertexCount(const Mesh& m) { return static_cast<int>(m.vertices.size()); }
+int indexCount(const Mesh& m) { return static_cast<int>(m.indices.size()); }
+
+// Closed outlines, clockwise on screen (y down).
 void roundRectPath(double x, double y, double w, double h, double r, int segs, std::vector<Point>& out) {
     out.clear();
     r = std::max(0.0, std::min({r, w / 2, h / 2}));
@@ -64,7 +86,7 @@ void roundRectPath(double x, double y, double w, double h, double r, int segs, s
     }
 }
 
-// Starts at the top, so that a zigzag fill cuts it into horizontal bands.
+// Starts at the top.
 void ellipsePath(double cx, double cy, double rx, double ry, int segs, std::vector<Point>& out) {
     out.clear();
     for (int i = 0; i < segs; ++i) {
@@ -80,34 +102,30 @@ void ellipsePath(double cx, double cy, double rx, double ry, int segs, std::vect
 void fillConvex(const std::vector<Point>& path, SDL_Color c, Mesh& m) {
     const int n = static_cast<int>(path.size());
     if (n < 3) return;
-    const int base = static_cast<int>(m.vertices.size());
+    const int base = vertexCount(m), firstIndex = indexCount(m);
     for (const auto& p : path) addVertex(m, p.x, p.y, c);
-    if (n == 4) {
-        m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
-        return;
-    }
-    int lo = 0, hi = n - 1;
-    bool fromLow = true;
-    while (hi - lo >= 2) {
-        if (fromLow) {
-            m.indices.insert(m.indices.end(), {base + lo, base + lo + 1, base + hi});
-            ++lo;
-        } else {
-            m.indices.insert(m.indices.end(), {base + lo, base + hi - 1, base + hi});
-            --hi;
-        }
-        fromLow = !fromLow;
-    }
+    bandConvex(m.vertices.data(), base, n, m.indices);
+    endPart(m, Mesh::Part::Kind::Convex, base, firstIndex, c);
 }
 
 void fillRect(double x, double y, double w, double h, SDL_Color c, Mesh& m) {
     if (w <= 0 || h <= 0) return;
-    const int base = static_cast<int>(m.vertices.size());
+    const int base = vertexCount(m), firstIndex = indexCount(m);
     addVertex(m, x, y, c);
     addVertex(m, x + w, y, c);
     addVertex(m, x + w, y + h, c);
     addVertex(m, x, y + h, c);
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    endPart(m, Mesh::Part::Kind::Rect, base, firstIndex, c);
+}
+
+// The band between an upright outer rectangle and the inner one `w` inside it, as four
+// rectangles (the same area as the mitred ring of the two outlines).
+void fillFrame(double x, double y, double w, double h, double width, SDL_Color c, Mesh& m) {
+    fillRect(x, y, w, width, c, m);
+    fillRect(x, y + h - width, w, width, c, m);
+    fillRect(x, y + width, width, h - 2 * width, c, m);
+    fillRect(x + w - width, y + width, width, h - 2 * width, c, m);
 }
 
 // A filled rounded rectangle: upright rectangles for the body (cheap to fill) and a small fan
@@ -122,6 +140,7 @@ void fillRoundRect(double x, double y, double w, double h, double r, int segs, S
     fillRect(x, y + r, r, h - 2 * r, c, m);
     fillRect(x + w - r, y + r, r, h - 2 * r, c, m);
     const Point centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
+    const int firstVertex = vertexCount(m), firstIndex = indexCount(m);
     for (int k = 0; k < 4; ++k) {
         const int base = static_cast<int>(m.vertices.size());
         addVertex(m, centres[k].x, centres[k].y, c);
@@ -132,13 +151,14 @@ void fillRoundRect(double x, double y, double w, double h, double r, int segs, S
         }
         for (int i = 0; i < segs; ++i) m.indices.insert(m.indices.end(), {base, base + 1 + i, base + 2 + i});
     }
+    endPart(m, Mesh::Part::Kind::Triangles, firstVertex, firstIndex, c);
 }
 
 // The band between two closed outlines of the same number of points.
 void fillRing(const std::vector<Point>& outer, const std::vector<Point>& inner, SDL_Color c, Mesh& m) {
     const int n = static_cast<int>(outer.size());
     if (n < 2 || inner.size() != outer.size()) return;
-    const int base = static_cast<int>(m.vertices.size());
+    const int base = vertexCount(m), firstIndex = indexCount(m);
     for (int i = 0; i < n; ++i) {
         addVertex(m, outer[i].x, outer[i].y, c);
         addVertex(m, inner[i].x, inner[i].y, c);
@@ -148,15 +168,17 @@ void fillRing(const std::vector<Point>& outer, const std::vector<Point>& inner, 
         const int o1 = base + 2 * ((i + 1) % n), i1 = o1 + 1;
         m.indices.insert(m.indices.end(), {o0, i0, o1, i0, i1, o1});
     }
+    endPart(m, Mesh::Part::Kind::Triangles, base, firstIndex, c);
 }
 
 void fillQuad(Point a, Point b, Point c, Point d, SDL_Color col, Mesh& m) {
-    const int base = static_cast<int>(m.vertices.size());
+    const int base = vertexCount(m), firstIndex = indexCount(m);
     addVertex(m, a.x, a.y, col);
     addVertex(m, b.x, b.y, col);
     addVertex(m, c.x, c.y, col);
     addVertex(m, d.x, d.y, col);
     m.indices.insert(m.indices.end(), {base, base + 1, base + 2, base, base + 2, base + 3});
+    endPart(m, Mesh::Part::Kind::Triangles, base, firstIndex, col);
 }
 
 bool samePoint(const Point& a, const Point& b) { return std::abs(a.x - b.x) < 1e-9 && std::abs(a.y - b.y) < 1e-9; }
@@ -212,18 +234,10 @@ void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m,
     switch (p.kind) {
         case K::Rect: {
             if (p.w < 0 || p.h < 0) return;
-            if (p.filled) {
-                rectPath(p.x, p.y, p.w, p.h, a);
-                fillConvex(a, fill, m);
-            }
+            if (p.filled) fillRect(p.x, p.y, p.w, p.h, fill, m);
             if (line) {
-                rectPath(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, a);
-                if (p.w > 2 * hw && p.h > 2 * hw) {
-                    rectPath(p.x + hw, p.y + hw, p.w - 2 * hw, p.h - 2 * hw, b);
-                    fillRing(a, b, stroke, m);
-                } else {
-                    fillConvex(a, stroke, m);
-                }
+                if (p.w > 2 * hw && p.h > 2 * hw) fillFrame(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, 2 * hw, stroke, m);
+                else fillRect(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, stroke, m);
             }
             return;
         }
@@ -267,9 +281,10 @@ void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m,
             if (p.filled && a.size() >= 3) {
                 tri.clear();
                 triangulatePolygon(a, tri);
-                const int base = static_cast<int>(m.vertices.size());
+                const int base = vertexCount(m), firstIndex = indexCount(m);
                 for (const auto& q : a) addVertex(m, q.x, q.y, fill);
                 for (int i : tri) m.indices.push_back(base + i);
+                endPart(m, Mesh::Part::Kind::Triangles, base, firstIndex, fill);
             }
             if (line) {
                 if (a.size() == 2) {
@@ -373,8 +388,53 @@ void tessellate(const Graphics& g, double pixelScale, Mesh& out) {
     std::vector<Point> a, b;
     std::vector<int> tri;
     for (const auto& p : g.primitives()) tessellatePrimitive(p, pixelScale, out, a, b, tri);
-    for (const auto& v : out.vertices)
-        if (v.color.a != 255) out.opaque = false;
+}
+
+void bandConvex(const SDL_Vertex* vertices, int first, int count, std::vector<int>& out) {
+    const int n = count;
+    if (n < 3) return;
+    const SDL_Vertex* v = vertices + first;
+    int top = 0;
+    for (int i = 1; i < n; ++i)
+        if (v[i].position.y < v[top].position.y) top = i;
+    auto at = [&](int i) { return first + (top + i) % n; };
+    // Down both sides from the top at once, always taking the higher of the two next
+    // vertices, so that every triangle spans as few rows as the outline allows.
+    int lo = 0, hi = n - 1;
+    while (hi - lo >= 2) {
+        if (v[at(lo + 1) - first].position.y <= v[at(hi - 1) - first].position.y) {
+            out.insert(out.end(), {at(lo), at(lo + 1), at(hi)});
+            ++lo;
+        } else {
+            out.insert(out.end(), {at(lo), at(hi - 1), at(hi)});
+            --hi;
+        }
+    }
+}
+
+SDL_Rect pixelRect(SDL_FPoint a, SDL_FPoint b) {
+    const long x0 = std::lround(std::min(a.x, b.x)), x1 = std::lround(std::max(a.x, b.x));
+    const long y0 = std::lround(std::min(a.y, b.y)), y1 = std::lround(std::max(a.y, b.y));
+    return {static_cast<int>(x0), static_cast<int>(y0), static_cast<int>(x1 - x0), static_cast<int>(y1 - y0)};
+}
+
+bool keepsUpright(const Matrix& m) { return (m.b == 0 && m.c == 0) || (m.a == 0 && m.d == 0); }
+
+std::optional<int> turnDegrees(const Matrix& m) {
+    const double k = std::hypot(m.a, m.b);
+    if (!(k > 0)) return std::nullopt;
+    // Only a turn with one scale for both axes (no mirror, no skew) is a turned copy of the
+    // upright picture.
+    const double tolerance = 1e-6 * k;
+    if (std::abs(m.a - m.d) > tolerance || std::abs(m.b + m.c) > tolerance) return std::nullopt;
+    int degrees = static_cast<int>(std::lround(std::atan2(m.b, m.a) * 180 / M_PI)) % 360;
+    if (degrees < 0) degrees += 360;
+    return degrees;
+}
+
+SDL_Rect centredRect(Point centre, double w, double h) {
+    return {static_cast<int>(std::lround(centre.x - w / 2)), static_cast<int>(std::lround(centre.y - h / 2)),
+            static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
 }
 
 // --- renderer -----------------------------------------------------------------------------
@@ -384,6 +444,7 @@ Renderer::Renderer(SDL_Renderer* renderer) : sdl_(renderer) {
     if (sdl_ && SDL_GetRendererInfo(sdl_, &info) == 0) {
         maxTextureW_ = info.max_texture_width;
         maxTextureH_ = info.max_texture_height;
+        software_ = (info.flags & SDL_RENDERER_SOFTWARE) != 0;
     }
 }
 
@@ -405,6 +466,8 @@ void Renderer::clearCaches() {
     meshes_.clear();
     for (auto& [k, e] : texts_) destroyRuns(e);
     texts_.clear();
+    turned_.clear();
+    turnedBytes_ = 0;
     for (auto& [k, e] : images_) destroyTiles(e);
     images_.clear();
 }
@@ -417,6 +480,18 @@ void Renderer::sweep() {
         if (stale(it->second.lastFrame, it->second.owner.expired())) {
             destroyRuns(it->second);
             it = texts_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = turned_.begin(); it != turned_.end();) {
+        TurnedText& t = *it->second;
+        for (auto& a : t.angles)
+            if (a.texture && a.lastFrame + kIdleFrames < frame_) dropAngle(a);
+        // Dropped once no field's run holds it and it has not been drawn for a while.
+        if (it->second.use_count() == 1 && t.lastFrame + kIdleFrames < frame_) {
+            for (auto& a : t.angles) dropAngle(a);
+            it = turned_.erase(it);
         } else {
             ++it;
         }
@@ -445,19 +520,25 @@ void Renderer::render(Stage& stage, const Viewport& viewport) {
     SDL_SetRenderDrawBlendMode(sdl_, SDL_BLENDMODE_NONE);
     blending_ = false;
     SDL_RenderSetClipRect(sdl_, nullptr);
-    const SDL_Color bar = color(barColor_, 1);
+    const Viewport::PixelRect px = viewport.stagePixels();
+    int outW = 0, outH = 0;
+    SDL_GetRendererOutputSize(sdl_, &outW, &outH);
+    // Without bars the stage colour is the clear colour: one full-screen fill, not two.
+    const bool covers = px.x <= 0 && px.y <= 0 && px.x + px.w >= outW && px.y + px.h >= outH;
+    const SDL_Color bar = color(covers ? stageColor_ : barColor_, 1);
     SDL_SetRenderDrawColor(sdl_, bar.r, bar.g, bar.b, 255);
     SDL_RenderClear(sdl_);
 
-    const Viewport::PixelRect px = viewport.stagePixels();
     stageClip_ = {px.x, px.y, px.x + px.w, px.y + px.h};
     if (!stageClip_.empty()) {
         currentClip_ = {};
         setClip(stageClip_);
-        const SDL_Color bg = color(stageColor_, 1);
-        SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
-        const SDL_Rect r{px.x, px.y, px.w, px.h};
-        SDL_RenderFillRect(sdl_, &r);
+        if (!covers) {
+            const SDL_Color bg = color(stageColor_, 1);
+            SDL_SetRenderDrawColor(sdl_, bg.r, bg.g, bg.b, 255);
+            const SDL_Rect r{px.x, px.y, px.w, px.h};
+            SDL_RenderFillRect(sdl_, &r);
+        }
         stage_ = &stage;
         drawObject(stage, view_, 1.0, stageClip_);
         stage_ = nullptr;
@@ -529,10 +610,9 @@ void Renderer::drawObject(DisplayObject& obj, const Matrix& parent, double paren
     if (clipped) setClip(outer);
 }
 
-void Renderer::drawMesh(const Mesh& mesh, const Matrix& m, double alpha, SDL_Texture* texture) {
+void Renderer::drawMesh(const Mesh& mesh, const Matrix& m, double alpha) {
     const size_t n = mesh.vertices.size();
-    if (n == 0 || mesh.indices.empty()) return;
-    if (!texture) setBlend(!(mesh.opaque && alpha >= 1.0));
+    if (n == 0 || mesh.parts.empty()) return;
     scratch_.resize(n);
     const float fa = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
     for (size_t i = 0; i < n; ++i) {
@@ -544,10 +624,61 @@ void Renderer::drawMesh(const Mesh& mesh, const Matrix& m, double alpha, SDL_Tex
         o.color.a = static_cast<Uint8>(std::lround(v.color.a * fa));
         o.tex_coord = v.tex_coord;
     }
-    SDL_RenderGeometry(sdl_, texture, scratch_.data(), static_cast<int>(n), mesh.indices.data(),
-                       static_cast<int>(mesh.indices.size()));
+    const bool upright = keepsUpright(m);
+    const bool faded = alpha < 1.0;
+    batch_.clear();
+    bool batchBlend = false;
+    for (const Mesh::Part& part : mesh.parts) {
+        const bool blend = faded || !part.opaque;
+        if (part.kind == Mesh::Part::Kind::Rect && upright) {
+            flushTriangles(batchBlend);
+            const SDL_Vertex& corner = scratch_[static_cast<size_t>(part.first)];
+            const SDL_Rect r = pixelRect(corner.position, scratch_[static_cast<size_t>(part.first + 2)].position);
+            if (r.w <= 0 || r.h <= 0) continue;
+            const SDL_Color c = corner.color;
+            if (!rects_.empty() && (rectBlend_ != blend || rectColor_.r != c.r || rectColor_.g != c.g ||
+                                    rectColor_.b != c.b || rectColor_.a != c.a))
+                flushRects();
+            rectColor_ = c;
+            rectBlend_ = blend;
+            rects_.push_back(r);
+            continue;
+        }
+        flushRects();
+        if (!batch_.empty() && batchBlend != blend) flushTriangles(batchBlend);
+        batchBlend = blend;
+        if (part.kind == Mesh::Part::Kind::Convex && !upright) {
+            bandConvex(scratch_.data(), part.first, part.count, batch_);
+        } else {
+            const auto from = mesh.indices.begin() + part.firstIndex;
+            batch_.insert(batch_.end(), from, from + part.indexCount);
+        }
+    }
+    flushRects();
+    flushTriangles(batchBlend);
+}
+
+// Opaque fills are written without blending: the software renderer's plain fill is much
+// faster than its blended one. (It fills two triangles that make an upright rectangle as a
+// rectangle, always blended; so rectangles are sent as rectangles.)
+void Renderer::flushRects() {
+    if (rects_.empty()) return;
+    setBlend(rectBlend_);
+    SDL_SetRenderDrawColor(sdl_, rectColor_.r, rectColor_.g, rectColor_.b, rectColor_.a);
+    SDL_RenderFillRects(sdl_, rects_.data(), static_cast<int>(rects_.size()));
     ++stats_.drawCalls;
-    stats_.triangles += static_cast<int>(mesh.indices.size() / 3);
+    stats_.rects += static_cast<int>(rects_.size());
+    rects_.clear();
+}
+
+void Renderer::flushTriangles(bool blend) {
+    if (batch_.empty()) return;
+    setBlend(blend);
+    SDL_RenderGeometry(sdl_, nullptr, scratch_.data(), static_cast<int>(scratch_.size()), batch_.data(),
+                       static_cast<int>(batch_.size()));
+    ++stats_.drawCalls;
+    stats_.triangles += static_cast<int>(batch_.size() / 3);
+    batch_.clear();
 }
 
 void Renderer::drawGraphics(const void* key, const DisplayObject& owner, const Graphics& g, const Matrix& m,
@@ -565,23 +696,116 @@ void Renderer::drawGraphics(const void* key, const DisplayObject& owner, const G
         tessellate(g, e.pixelScale, e.mesh);
     }
     e.lastFrame = frame_;
-    drawMesh(e.mesh, m, alpha, nullptr);
+    drawMesh(e.mesh, m, alpha);
 }
 
-void Renderer::drawQuad(SDL_Texture* tex, const Matrix& m, float x, float y, float w, float h, float u0, float v0,
-                        float u1, float v1, double alpha) {
+void Renderer::drawQuad(SDL_Texture* tex, const Matrix& m, float x, float y, float w, float h, double alpha) {
     const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
+    // Upright and not mirrored: a plain copy, the software renderer's fastest way.
+    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
+        const Point p0 = m.apply({x, y}), p1 = m.apply({x + w, y + h});
+        copyTexture(tex, pixelRect({static_cast<float>(p0.x), static_cast<float>(p0.y)},
+                                   {static_cast<float>(p1.x), static_cast<float>(p1.y)}),
+                    a);
+        return;
+    }
     const SDL_Color c{255, 255, 255, a};
     const Point p[4] = {m.apply({x, y}), m.apply({x + w, y}), m.apply({x + w, y + h}), m.apply({x, y + h})};
     const SDL_Vertex v[4] = {
-        {{static_cast<float>(p[0].x), static_cast<float>(p[0].y)}, c, {u0, v0}},
-        {{static_cast<float>(p[1].x), static_cast<float>(p[1].y)}, c, {u1, v0}},
-        {{static_cast<float>(p[2].x), static_cast<float>(p[2].y)}, c, {u1, v1}},
-        {{static_cast<float>(p[3].x), static_cast<float>(p[3].y)}, c, {u0, v1}},
+        {{static_cast<float>(p[0].x), static_cast<float>(p[0].y)}, c, {0, 0}},
+        {{static_cast<float>(p[1].x), static_cast<float>(p[1].y)}, c, {1, 0}},
+        {{static_cast<float>(p[2].x), static_cast<float>(p[2].y)}, c, {1, 1}},
+        {{static_cast<float>(p[3].x), static_cast<float>(p[3].y)}, c, {0, 1}},
     };
     SDL_RenderGeometry(sdl_, tex, v, 4, kQuadIndices, 6);
     ++stats_.drawCalls;
     stats_.triangles += 2;
+}
+
+void Renderer::copyTexture(SDL_Texture* tex, const SDL_Rect& dst, Uint8 alpha) {
+    if (dst.w <= 0 || dst.h <= 0) return;
+    SDL_SetTextureAlphaMod(tex, alpha);
+    SDL_RenderCopy(sdl_, tex, nullptr, &dst);
+    ++stats_.drawCalls;
+    ++stats_.copies;
+}
+
+// A turned run on the software renderer: the run's picture turned to the whole degree once
+// (shared by every field with the same text, format and scale) and then copied upright.
+bool Renderer::drawTurnedRun(TextRun& tr, const std::string& text, const TextFormat& format, double renderScale,
+                             const Matrix& m, float x, float y, double alpha) {
+    const std::optional<int> degrees = turnDegrees(m);
+    if (!degrees) return false;
+    if (!tr.turned) {
+        std::string key = text;
+        key.push_back('\0');
+        key += format.font;
+        key.push_back('\0');
+        key += std::to_string(format.size) + ' ' + std::to_string(format.color) + ' ' + (format.bold ? "b " : "r ") +
+               std::to_string(renderScale);
+        auto& shared = turned_[key];
+        if (!shared) {
+            shared = std::make_shared<TurnedText>();
+            shared->source = FontEngine::instance().renderRun(text, format, renderScale);
+        }
+        tr.turned = shared;
+    }
+    TurnedText& t = *tr.turned;
+    if (!t.source) return true;
+    t.lastFrame = frame_;
+    TurnedText::Angle& angle = t.angles[static_cast<size_t>(*degrees)];
+    if (!angle.texture) {
+        SDL_Surface* turnedSurface = turnSurface(t.source, *degrees);
+        if (!turnedSurface) return false;
+        angle.texture = SDL_CreateTextureFromSurface(sdl_, turnedSurface);
+        angle.w = turnedSurface->w;
+        angle.h = turnedSurface->h;
+        SDL_FreeSurface(turnedSurface);
+        if (!angle.texture) return false;
+        SDL_SetTextureBlendMode(angle.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(angle.texture, SDL_ScaleModeLinear);
+        turnedBytes_ += static_cast<std::size_t>(angle.w) * static_cast<std::size_t>(angle.h) * 4;
+        angle.lastFrame = frame_;
+        ++stats_.textUploads;
+        if (turnedBytes_ > kTurnedTextBudget) trimTurned();
+        if (!angle.texture) return false;  // trimmed at once: nothing to draw with
+    }
+    angle.lastFrame = frame_;
+    const double drawn = std::hypot(m.a, m.b) / renderScale;
+    const Point centre = m.apply({x + tr.w / 2.0, y + tr.h / 2.0});
+    copyTexture(angle.texture, centredRect(centre, angle.w * drawn, angle.h * drawn),
+                static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+    return true;
+}
+
+Renderer::TurnedText::~TurnedText() {
+    for (auto& a : angles)
+        if (a.texture) SDL_DestroyTexture(a.texture);
+    if (source) SDL_FreeSurface(source);
+}
+
+// Over the budget: the turned pictures drawn longest ago go first, down to three quarters.
+void Renderer::trimTurned() {
+    struct Use {
+        std::uint64_t lastFrame;
+        TurnedText::Angle* angle;
+    };
+    std::vector<Use> uses;
+    for (auto& [key, t] : turned_)
+        for (auto& a : t->angles)
+            if (a.texture) uses.push_back({a.lastFrame, &a});
+    std::sort(uses.begin(), uses.end(), [](const Use& x, const Use& y) { return x.lastFrame < y.lastFrame; });
+    for (const Use& u : uses) {
+        if (turnedBytes_ <= kTurnedTextBudget / 4 * 3) break;
+        dropAngle(*u.angle);
+    }
+}
+
+void Renderer::dropAngle(TurnedText::Angle& a) {
+    if (!a.texture) return;
+    SDL_DestroyTexture(a.texture);
+    a.texture = nullptr;
+    turnedBytes_ -= static_cast<std::size_t>(a.w) * static_cast<std::size_t>(a.h) * 4;
 }
 
 void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
@@ -590,18 +814,13 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
 
     if (tf.background() || tf.border()) {
         textBox_.clear();
-        std::vector<Point>& a = boxPathA_;
-        std::vector<Point>& b = boxPathB_;
         if (tf.background()) {
-            rectPath(box.x, box.y, box.width, box.height, a);
-            fillConvex(a, color(tf.backgroundColor(), 1), textBox_);
+            fillRect(box.x, box.y, box.width, box.height, color(tf.backgroundColor(), 1), textBox_);
         }
         if (tf.border() && box.width > 2 && box.height > 2) {
-            rectPath(box.x, box.y, box.width, box.height, a);
-            rectPath(box.x + 1, box.y + 1, box.width - 2, box.height - 2, b);
-            fillRing(a, b, color(0x000000, 1), textBox_);
+            fillFrame(box.x, box.y, box.width, box.height, 1, color(0x000000, 1), textBox_);
         }
-        drawMesh(textBox_, m, alpha, nullptr);
+        drawMesh(textBox_, m, alpha);
     }
 
     // Texts are rendered near the size they are drawn at, so they stay sharp in a scaled
@@ -652,11 +871,13 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
     for (const auto& line : lines) {
         for (const auto& run : line.runs) {
             if (run.text.empty()) continue;
-            const TextRun& tr = e.runs[k++];
+            TextRun& tr = e.runs[k++];
             if (!tr.texture) continue;
-            const double top = line.y + line.ascent - tr.ascent;
-            drawQuad(tr.texture, m, static_cast<float>(line.x + run.x), static_cast<float>(top), tr.w, tr.h, 0, 0, 1,
-                     1, alpha);
+            const float x = static_cast<float>(line.x + run.x);
+            const float top = static_cast<float>(line.y + line.ascent - tr.ascent);
+            const bool turned = !(m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0);
+            if (turned && software_ && drawTurnedRun(tr, run.text, run.format, scale, m, x, top, alpha)) continue;
+            drawQuad(tr.texture, m, x, top, tr.w, tr.h, alpha);
         }
     }
 
@@ -672,10 +893,8 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
                 ch = last.height;
             }
             textBox_.clear();
-            std::vector<Point>& a = boxPathA_;
-            rectPath(cx, cy, 2, ch, a);
-            fillConvex(a, color(tf.defaultTextFormat().color, 1), textBox_);
-            drawMesh(textBox_, m, alpha, nullptr);
+            fillRect(cx, cy, 2, ch, color(tf.defaultTextFormat().color, 1), textBox_);
+            drawMesh(textBox_, m, alpha);
         }
     }
 }
@@ -721,7 +940,7 @@ void Renderer::drawBitmap(Bitmap& bmp, const Matrix& m, double alpha) {
         if (!t.texture) continue;
         SDL_SetTextureScaleMode(t.texture, bmp.smoothing() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
         drawQuad(t.texture, m, static_cast<float>(t.x), static_cast<float>(t.y), static_cast<float>(t.w),
-                 static_cast<float>(t.h), 0, 0, 1, 1, alpha);
+                 static_cast<float>(t.h), alpha);
     }
 }
 

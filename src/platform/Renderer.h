@@ -22,6 +22,8 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
+#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -37,13 +39,36 @@ class DisplayObjectContainer;
 class TextField;
 class Bitmap;
 class BitmapData;
+struct TextFormat;
 
-// Triangles in local coordinates, colours with their own alpha.
+// Triangles in local coordinates, colours with their own alpha, as parts in drawing order.
+// Each part is one colour (or one primitive's outline) of one kind, so that at draw time an
+// opaque part is written without blending and a translucent one blends alone:
+//   - Rect: an upright rectangle (its four corners are vertices first..first+3, top-left,
+//     top-right, bottom-right, bottom-left), filled as a rectangle while the drawing matrix
+//     keeps it upright, else as its two triangles;
+//   - Convex: a convex outline (vertices first..first+count-1 in order), cut into bands
+//     across the output's rows at draw time, so that a turned clip still gives short
+//     triangles;
+//   - Triangles: indices first..first+count-1.
 struct Mesh {
+    struct Part {
+        enum class Kind : std::uint8_t { Triangles, Rect, Convex };
+        Kind kind = Kind::Triangles;
+        bool opaque = true;
+        int first = 0, count = 0;
+        int firstIndex = 0, indexCount = 0;  // its triangles, for every kind
+    };
     std::vector<SDL_Vertex> vertices;
     std::vector<int> indices;
+    std::vector<Part> parts;
     bool opaque = true;  // every vertex has alpha 255: no blending needed at full alpha
-    void clear() { vertices.clear(); indices.clear(); opaque = true; }
+    void clear() {
+        vertices.clear();
+        indices.clear();
+        parts.clear();
+        opaque = true;
+    }
 };
 
 // Tessellates every primitive of `g` (fill, then its line) in drawing order. `pixelScale` is
@@ -52,6 +77,22 @@ void tessellate(const Graphics& g, double pixelScale, Mesh& out);
 // Triangulates a simple polygon (convex or not, either winding) by ear clipping; appends
 // index triples into `points` to `out`. Collinear and repeated points are tolerated.
 void triangulatePolygon(const std::vector<Point>& points, std::vector<int>& out);
+
+// Drawing helpers, shared with the benchmarks' reference drawings of the same pictures.
+// Cuts the convex outline of vertices first..first+count-1 into triangles down both sides
+// from its topmost vertex at once, appending index triples to `out`: the triangles then run
+// along the rows, each covering little more than its own box.
+void bandConvex(const SDL_Vertex* vertices, int first, int count, std::vector<int>& out);
+// The output pixels of the upright rectangle with corners `a` and `b`: edges rounded to whole
+// pixels, so rectangles that share an edge neither overlap nor leave a gap.
+SDL_Rect pixelRect(SDL_FPoint a, SDL_FPoint b);
+// The matrix keeps upright rectangles upright (no turn but a quarter turn, no skew).
+bool keepsUpright(const Matrix& m);
+// The whole degrees (0..359) of a turn with one scale for both axes; nullopt for a mirror, a
+// skew or two scales.
+std::optional<int> turnDegrees(const Matrix& m);
+// A w x h rectangle of whole pixels centred on `centre`.
+SDL_Rect centredRect(Point centre, double w, double h);
 
 class Renderer {
 public:
@@ -73,8 +114,10 @@ public:
     struct Stats {
         int visited = 0;    // objects looked at
         int culled = 0;     // skipped as outside the visible area
-        int drawCalls = 0;  // geometry batches sent to SDL
+        int drawCalls = 0;  // calls sent to SDL: geometry batches, rectangle fills and copies
         int triangles = 0;
+        int rects = 0;   // upright rectangles filled as rectangles
+        int copies = 0;  // textures copied upright (text runs, images)
         int textUploads = 0;  // text runs rendered to textures this frame
     };
     const Stats& stats() const { return stats_; }
@@ -97,10 +140,28 @@ private:
         std::uint64_t lastFrame = 0;
         Mesh mesh;
     };
+    // One run's picture turned to whole degrees, for the software renderer (which would
+    // otherwise sample the texture along long diagonal triangles on every frame). Shared by
+    // the runs of every field with the same text, format and render scale.
+    struct TurnedText {
+        struct Angle {
+            SDL_Texture* texture = nullptr;
+            int w = 0, h = 0;
+            std::uint64_t lastFrame = 0;
+        };
+        SDL_Surface* source = nullptr;  // the run rendered upright
+        std::vector<Angle> angles = std::vector<Angle>(360);
+        std::uint64_t lastFrame = 0;
+        TurnedText() = default;
+        TurnedText(const TurnedText&) = delete;
+        TurnedText& operator=(const TurnedText&) = delete;
+        ~TurnedText();
+    };
     struct TextRun {
         SDL_Texture* texture = nullptr;
         float w = 0, h = 0;  // quad size in the field's coordinates
         float ascent = 0;    // baseline below the quad's top
+        std::shared_ptr<TurnedText> turned;  // found on its first turned draw
     };
     struct TextEntry {
         std::weak_ptr<const void> owner;
@@ -123,11 +184,18 @@ private:
     void drawObject(DisplayObject& obj, const Matrix& parent, double parentAlpha, ClipRect clip);
     void drawGraphics(const void* key, const DisplayObject& owner, const Graphics& g, const Matrix& m,
                       double alpha);
-    void drawMesh(const Mesh& mesh, const Matrix& m, double alpha, SDL_Texture* texture);
+    void drawMesh(const Mesh& mesh, const Matrix& m, double alpha);
+    void flushRects();
+    void flushTriangles(bool blend);
     void drawTextField(TextField& tf, const Matrix& m, double alpha);
+    bool drawTurnedRun(TextRun& tr, const std::string& text, const TextFormat& format, double renderScale,
+                       const Matrix& m, float x, float y, double alpha);
+    void trimTurned();
+    void dropAngle(TurnedText::Angle& a);
     void drawBitmap(Bitmap& bmp, const Matrix& m, double alpha);
-    void drawQuad(SDL_Texture* tex, const Matrix& m, float x, float y, float w, float h, float u0,
-                  float v0, float u1, float v1, double alpha);
+    // The texture over the quad (x, y, w, h) of local coordinates.
+    void drawQuad(SDL_Texture* tex, const Matrix& m, float x, float y, float w, float h, double alpha);
+    void copyTexture(SDL_Texture* tex, const SDL_Rect& dst, Uint8 alpha);
     void setClip(const ClipRect& c);
     void sweep();
     static void destroyRuns(TextEntry& e);
@@ -136,6 +204,7 @@ private:
     void setBlend(bool on);
 
     SDL_Renderer* sdl_;
+    bool software_ = false;
     bool blending_ = false;
     std::uint32_t stageColor_ = 0xFFFFFF;
     std::uint32_t barColor_ = 0x000000;
@@ -150,11 +219,16 @@ private:
     std::unordered_map<const void*, MeshEntry> meshes_;
     std::unordered_map<const void*, TextEntry> texts_;
     std::unordered_map<const BitmapData*, ImageEntry> images_;
+    std::unordered_map<std::string, std::shared_ptr<TurnedText>> turned_;
+    std::size_t turnedBytes_ = 0;
 
     // Scratch buffers kept between frames.
     std::vector<SDL_Vertex> scratch_;
+    std::vector<int> batch_;       // indices of the triangles waiting for one geometry call
+    std::vector<SDL_Rect> rects_;  // rectangles of one colour waiting for one fill call
+    SDL_Color rectColor_{};
+    bool rectBlend_ = false;
     Mesh textBox_;
-    std::vector<Point> boxPathA_, boxPathB_;
 };
 
 }  // namespace platform
