@@ -31,6 +31,18 @@ std::string pixelDifference(const bench::SoftwareTarget& a, const bench::Softwar
            std::to_string(firstY);
 }
 
+// Draws the stage and the reference's picture of it, and compares pixels and counts.
+template <class Reference>
+bench::DrawCounts expectSameFrame(platform::Stage& stage, bench::SoftwareTarget& ours, bench::SoftwareTarget& theirs,
+                                  Reference& reference) {
+    ours.draw(stage);
+    bench::DrawCounts counts;
+    reference.draw(counts);
+    EXPECT_EQ(pixelDifference(ours, theirs), "");
+    EXPECT_EQ(bench::countsOf(ours.renderer->stats()), counts);
+    return counts;
+}
+
 class RendererReference : public ::testing::TestWithParam<int> {
 protected:
     int width() const { return GetParam(); }
@@ -48,11 +60,7 @@ TEST_P(RendererReference, TheUnitMapsReferenceDrawsTheSamePixels) {
     for (double y : {0.0, 37.0, 913.5, 2400.0, 5000.0}) {
         SCOPED_TRACE("scrolled " + std::to_string(y));
         map->setY(-y);
-        ours.draw(rt.stage());
-        bench::DrawCounts counts;
-        reference.draw(counts);
-        EXPECT_EQ(pixelDifference(ours, theirs), "");
-        EXPECT_EQ(bench::countsOf(ours.renderer->stats()), counts);
+        const bench::DrawCounts counts = expectSameFrame(rt.stage(), ours, theirs, reference);
         EXPECT_GT(counts.rects, 0);
         EXPECT_GT(counts.copies, 0);
     }
@@ -70,11 +78,7 @@ TEST_P(RendererReference, TheGameScenesReferencesDrawTheSamePixelsUprightAndTurn
             scene.step();
             if (frame % 6 != 0) continue;  // the clips' timelines are in other frames each time
             SCOPED_TRACE("frame " + std::to_string(frame));
-            ours.draw(rt.stage());
-            bench::DrawCounts counts;
-            reference.draw(counts);
-            EXPECT_EQ(pixelDifference(ours, theirs), "");
-            EXPECT_EQ(bench::countsOf(ours.renderer->stats()), counts);
+            const bench::DrawCounts counts = expectSameFrame(rt.stage(), ours, theirs, reference);
             EXPECT_GT(counts.triangles, 0);
             EXPECT_GT(counts.copies, 300);
         }
