@@ -1,0 +1,40 @@
+// The start-up reference: a one-frame SDL program with the app's SDL libraries (the mixer with
+// its decoders, the fonts, the images). It opens a window, draws a line of Korean text in the
+// app's font, presents the frame and exits: the floor under the app's start to its first frame.
+#include <SDL.h>
+#include <SDL_image.h>
+#include <SDL_mixer.h>
+#include <SDL_ttf.h>
+
+int main(int, char**) {
+    if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
+    SDL_Window* window = SDL_CreateWindow("first frame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
+    SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
+    if (!renderer) return 1;
+    // The libraries the app links are in this process too; these calls keep them linked.
+    IMG_Init(0);
+    Mix_Init(0);
+    TTF_Init();
+    TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/nanum/NanumGothic.ttf", 40);
+    SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);
+    SDL_RenderClear(renderer);
+    if (SDL_Surface* s = font ? TTF_RenderUTF8_Blended(font, "탐셀 영단어", SDL_Color{0, 0, 0, 255}) : nullptr) {
+        SDL_Texture* t = SDL_CreateTextureFromSurface(renderer, s);
+        const SDL_Rect dst{20, 20, s->w, s->h};
+        SDL_RenderCopy(renderer, t, nullptr, &dst);
+        SDL_DestroyTexture(t);
+        SDL_FreeSurface(s);
+    }
+    SDL_RenderPresent(renderer);
+    SDL_Event e;
+    while (SDL_PollEvent(&e)) {
+    }
+    if (font) TTF_CloseFont(font);
+    TTF_Quit();
+    Mix_Quit();
+    IMG_Quit();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_Quit();
+    return 0;
+}
