@@ -1,45 +1,24 @@
 #include "InitApp.h"
 
 #include "LoginReply.h"
-#include "com/tavrin/SendPostEvent.h"
 #include "com/tavrin/air/file/FileManage.h"
 #include "platform/Utf8.h"
 
-using com::tavrin::SendPost;
-using com::tavrin::SendPostEvent;
-using platform::Event;
 namespace ui = account_ui;
 
-InitApp::InitApp(Tamsel& tamsel) : tamsel_(tamsel) {
-    page_mc_ = ui::makeClip("$m_introPage");
-    page_mc_->setName("introPage");
-    tamsel_.main_mc->addChild(page_mc_);
+InitApp::InitApp(Tamsel& tamsel) : tamsel_(tamsel), kit_(tamsel) {
+    page_mc_ = kit_.addClip("$m_introPage", "introPage");
+    kit_.setBoxParent(page_mc_);
     curNextNum = 0;
     nextNum = 2;
-    startTimer(1000, &InitApp::onIntroTimer);
+    startTimer(1000, &InitApp::nextDraw);
 }
 
-InitApp::~InitApp() {
-    // Destroyed only after every handler has unwound: the timer can simply go.
-    if (interval_m_) {
-        interval_m_->stop();
-        interval_m_->removeAllEventListeners();
-    }
-}
+InitApp::~InitApp() = default;
 
-void InitApp::startTimer(double ms, void (InitApp::*handler)(Event&)) {
-    stopTimer();
-    interval_m_ = std::make_shared<platform::Timer>(ms, 1);
-    interval_m_->addEventListener(platform::events::TIMER, this, handler);
-    interval_m_->start();
-}
-
-void InitApp::stopTimer() {
-    if (!interval_m_) return;
-    interval_m_->stop();
-    interval_m_->removeAllEventListeners();
-    // The timer may be the one whose tick is being handled.
-    ui::drop(interval_m_);
+void InitApp::startTimer(double ms, void (InitApp::*step)()) {
+    kit_.cancel(interval_m_);
+    interval_m_ = kit_.after(ms, [this, step] { (this->*step)(); });
 }
 
 void InitApp::start() {
@@ -93,90 +72,61 @@ void InitApp::start() {
     nextDraw();
 }
 
-void InitApp::onIntroTimer(Event&) {
-    if (ended_) return;
-    nextDraw();
-}
-
 void InitApp::nextDraw() {
     curNextNum += 1;
     if (curNextNum < nextNum) return;
     curNextNum = 0;
     // The loading screen in place of the intro.
     ui::removeFromParent(page_mc_);
-    page_mc_ = ui::makeClip("$m_loadingPage");
-    page_mc_->setName("loadingPage");
-    tamsel_.main_mc->addChild(page_mc_);
+    page_mc_ = kit_.addClip("$m_loadingPage", "loadingPage");
+    kit_.setBoxParent(page_mc_);
     if (auto v = ui::tf(page_mc_, "version_txt")) v->setText("version " + Tamsel::version);
     if (!Tamsel::isFirst && !Tamsel::isLogout) {
-        stopTimer();
+        kit_.cancel(interval_m_);
         login();
     } else {
-        startTimer(2000, &InitApp::onWaitTimer);
+        startTimer(2000, &InitApp::goNext);
     }
-}
-
-void InitApp::onWaitTimer(Event&) {
-    if (ended_) return;
-    goNext();
 }
 
 void InitApp::goNext() {
     if (Tamsel::isFirst) {
-        ui::goPage(tamsel_, Tamsel::SERVICE_INTRO_PAGE);
+        kit_.go(Tamsel::SERVICE_INTRO_PAGE);
     } else if (Tamsel::isLogout) {
-        ui::goPage(tamsel_, Tamsel::LOGIN_PAGE);
+        kit_.go(Tamsel::LOGIN_PAGE);
     }
 }
 
 void InitApp::login() {
-    if (sendPost_) return;
-    sendPost_ = std::make_shared<SendPost>(LoginReply::loginFields(), Tamsel::LOGIN_URL);
-    sendPost_->addEventListener(SendPostEvent::SAVE_END, this, &InitApp::loginSuccess);
-    sendPost_->addEventListener(SendPostEvent::SAVE_ERROR, this, &InitApp::loginError);
-    sendPost_->sendPost();
+    if (kit_.requestOut()) return;
+    kit_.request(LoginReply::loginFields(), Tamsel::LOGIN_URL, [this](const platform::XmlNode& root) { loginSuccess(root); },
+                 PageKit::Failure::box(LoginReply::TRANSPORT_ERROR_TEXT));
 }
 
-void InitApp::loginSuccess(Event&) {
-    if (ended_ || !sendPost_) return;
-    rootXML_ = ui::takeReply(sendPost_);
+void InitApp::loginSuccess(const platform::XmlNode& root) {
+    rootXML_ = root;
     const auto result = LoginReply::read(rootXML_, tamsel_, {LoginReply::Reader::StartUp, false});
-    if (ui::answerLoginReply(result, tamsel_, boxes_, page_mc_, alertPopup_, this, &InitApp::onToLogin)) return;
+    if (ui::answerLoginReply(result, tamsel_, kit_, [this] { toLogin(); })) return;
     if (result.outcome == LoginReply::Outcome::Refused) {
-        alertPopup_ = boxes_.showOk(page_mc_, result.msg, this, &InitApp::onToLogin);
+        kit_.okBox(result.msg, [this] { toLogin(); });
         // The stored login is no good: forget it at once, here and in the settings line.
         Tamsel::isLogout = true;
         Tamsel::uid.clear();
         Tamsel::pass.clear();
         auto files = std::make_shared<FileManage>();
         files->saveSetFile("./", "set.dat", "uid|pass", "|");
-        ui::drop(files);
+        platform::releaseLater(files);
         return;
     }
     // SelGenie is not a case of this page's reading.
     LoginReply::goMain(tamsel_);
 }
 
-void InitApp::loginError(Event&) {
-    if (ended_) return;
-    ui::drop(sendPost_);
-    boxes_.show(page_mc_, LoginReply::TRANSPORT_ERROR_TEXT, 1);
-}
-
-void InitApp::onToLogin(Event&) {
-    if (ended_) return;
-    ui::closeOkAndGo(alertPopup_, this, &InitApp::onToLogin, tamsel_, Tamsel::LOGIN_PAGE);
-}
+void InitApp::toLogin() { kit_.go(Tamsel::LOGIN_PAGE); }
 
 void InitApp::end() {
-    if (ended_) return;
-    ended_ = true;
-    stopTimer();
-    ui::drop(fileManage_);
-    ui::cancelRequest(sendPost_);
+    kit_.end();
+    platform::releaseLater(fileManage_);
     rootXML_ = {};
-    boxes_.endAll();
-    ui::drop(alertPopup_);
-    ui::removeFromParent(page_mc_);
     page_mc_.reset();
 }

@@ -7,10 +7,10 @@
 #include <memory>
 
 #include "account/AccountUi.h"
-#include "com/tavrin/SendPost.h"
 #include "platform/Timer.h"
 #include "platform/Xml.h"
 #include "shell/Page.h"
+#include "shell/PageKit.h"
 
 class FileManage;
 
@@ -27,27 +27,20 @@ public:
     std::int32_t nextNum = 2;
     std::int32_t curNextNum = 0;
     // Whether the stored-login request is out (for tests and the debug output).
-    bool requestOut() const { return sendPost_ != nullptr; }
+    bool requestOut() const { return kit_.requestOut(); }
 
 private:
     void nextDraw();
     void goNext();
     void login();
-    void loginSuccess(platform::Event& e);
-    void loginError(platform::Event& e);
-    void onIntroTimer(platform::Event& e);
-    void onWaitTimer(platform::Event& e);
-    void onToLogin(platform::Event& e);
-    void startTimer(double ms, void (InitApp::*handler)(platform::Event&));
-    void stopTimer();
+    void loginSuccess(const platform::XmlNode& root);
+    void toLogin();
+    void startTimer(double ms, void (InitApp::*step)());
 
     Tamsel& tamsel_;
+    PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc_;
     std::shared_ptr<platform::Timer> interval_m_;
     std::shared_ptr<FileManage> fileManage_;
-    std::shared_ptr<com::tavrin::SendPost> sendPost_;
     platform::XmlNode rootXML_;
-    std::shared_ptr<AlertPopup> alertPopup_;
-    account_ui::Boxes boxes_;
-    bool ended_ = false;
 };

@@ -7,13 +7,10 @@
 #include "Item_info.h"
 #include "Jindo.h"
 #include "LoginReply.h"
-#include "com/tavrin/SendPostEvent.h"
 #include "platform/AppConfig.h"
 #include "platform/Browser.h"
 #include "platform/Utf8.h"
 
-using com::tavrin::SendPost;
-using com::tavrin::SendPostEvent;
 using platform::Event;
 namespace ui = account_ui;
 namespace ev = platform::events;
@@ -23,35 +20,16 @@ constexpr const char* EMPTY_FORM_TEXT = "아이디와 비밀번호를 입력해�
 constexpr const char* GUEST_ERROR_TEXT = "로그인 오류입니다. 다시 시도하겠습니다.";
 }  // namespace
 
-LoginPage::LoginPage(Tamsel& tamsel) : tamsel_(tamsel) {
-    page_mc_ = ui::makeClip("$m_loginPage");
-    page_mc_->setName("loginPage");
-    tamsel_.main_mc->addChild(page_mc_);
+LoginPage::LoginPage(Tamsel& tamsel) : tamsel_(tamsel), kit_(tamsel) {
+    page_mc_ = kit_.addClip("$m_loginPage", "loginPage");
+    kit_.setBoxParent(page_mc_);
 }
 
-LoginPage::~LoginPage() {
-    if (look_) {
-        look_->stop();
-        look_->removeAllEventListeners();
-    }
-}
+LoginPage::~LoginPage() = default;
 
 void LoginPage::start() {
     LoginReply::resetSignedInState(tamsel_);
     Tamsel::initCoin();
-    drawPage();
-}
-
-void LoginPage::stopLook() {
-    if (!look_) return;
-    look_->stop();
-    look_->removeAllEventListeners();
-    ui::drop(look_);
-}
-
-void LoginPage::onLookAgain(Event&) {
-    if (ended_) return;
-    stopLook();
     drawPage();
 }
 
@@ -60,11 +38,11 @@ void LoginPage::drawPage() {
     pass_txt_ = page_mc_->find<platform::TextField>("pass_txt");
     if (!id_txt_ || !pass_txt_) {
         // The form's boxes are not there yet: look again a little later.
-        if (!look_) {
-            look_ = std::make_shared<platform::Timer>(300, 1);
-            look_->addEventListener(ev::TIMER, this, &LoginPage::onLookAgain);
-            look_->start();
-        }
+        if (!look_)
+            look_ = kit_.after(300, [this] {
+                look_.reset();
+                drawPage();
+            });
         return;
     }
     idtxt_m_ = ui::mc(page_mc_, "idtxt_m");
@@ -99,30 +77,26 @@ void LoginPage::setControls(bool on) {
     if (on == controlsOn_) return;
     controlsOn_ = on;
     if (on) {
-        ui::armButton(login_btn_, this, &LoginPage::chk_login);
-        ui::armButton(exLogin_btn_, this, &LoginPage::goEx);
-        ui::armButton(regMem_btn_, this, &LoginPage::goRegMember);
-        ui::armButton(findID_btn_, this, &LoginPage::find_idpass);
+        kit_.button(login_btn_, this, &LoginPage::chk_login);
+        kit_.button(exLogin_btn_, this, &LoginPage::goEx);
+        kit_.button(regMem_btn_, this, &LoginPage::goRegMember);
+        kit_.button(findID_btn_, this, &LoginPage::find_idpass);
         // The check box's frames are its state, not a pressed look.
-        if (save_chk_) save_chk_->addEventListener(ev::CLICK, this, &LoginPage::chkSave);
-        id_txt_->addEventListener(ev::FOCUS_IN, this, &LoginPage::idTxtFocusIn);
-        id_txt_->addEventListener(ev::FOCUS_OUT, this, &LoginPage::idTxtFocusOut);
-        pass_txt_->addEventListener(ev::FOCUS_IN, this, &LoginPage::passTxtFocusIn);
-        pass_txt_->addEventListener(ev::FOCUS_OUT, this, &LoginPage::passTxtFocusOut);
+        kit_.listen(save_chk_, ev::CLICK, this, &LoginPage::chkSave);
+        kit_.listen(id_txt_, ev::FOCUS_IN, this, &LoginPage::idTxtFocusIn);
+        kit_.listen(id_txt_, ev::FOCUS_OUT, this, &LoginPage::idTxtFocusOut);
+        kit_.listen(pass_txt_, ev::FOCUS_IN, this, &LoginPage::passTxtFocusIn);
+        kit_.listen(pass_txt_, ev::FOCUS_OUT, this, &LoginPage::passTxtFocusOut);
     } else {
-        ui::disarmButton(login_btn_, this, &LoginPage::chk_login);
-        ui::disarmButton(exLogin_btn_, this, &LoginPage::goEx);
-        ui::disarmButton(regMem_btn_, this, &LoginPage::goRegMember);
-        ui::disarmButton(findID_btn_, this, &LoginPage::find_idpass);
-        if (save_chk_) save_chk_->removeEventListener(ev::CLICK, this, &LoginPage::chkSave);
-        if (id_txt_) {
-            id_txt_->removeEventListener(ev::FOCUS_IN, this, &LoginPage::idTxtFocusIn);
-            id_txt_->removeEventListener(ev::FOCUS_OUT, this, &LoginPage::idTxtFocusOut);
-        }
-        if (pass_txt_) {
-            pass_txt_->removeEventListener(ev::FOCUS_IN, this, &LoginPage::passTxtFocusIn);
-            pass_txt_->removeEventListener(ev::FOCUS_OUT, this, &LoginPage::passTxtFocusOut);
-        }
+        kit_.unbutton(login_btn_, this, &LoginPage::chk_login);
+        kit_.unbutton(exLogin_btn_, this, &LoginPage::goEx);
+        kit_.unbutton(regMem_btn_, this, &LoginPage::goRegMember);
+        kit_.unbutton(findID_btn_, this, &LoginPage::find_idpass);
+        kit_.unlisten(save_chk_, ev::CLICK, this, &LoginPage::chkSave);
+        kit_.unlisten(id_txt_, ev::FOCUS_IN, this, &LoginPage::idTxtFocusIn);
+        kit_.unlisten(id_txt_, ev::FOCUS_OUT, this, &LoginPage::idTxtFocusOut);
+        kit_.unlisten(pass_txt_, ev::FOCUS_IN, this, &LoginPage::passTxtFocusIn);
+        kit_.unlisten(pass_txt_, ev::FOCUS_OUT, this, &LoginPage::passTxtFocusOut);
     }
 }
 
@@ -143,23 +117,15 @@ void LoginPage::passTxtFocusOut(Event&) {
     if (pwtxt_m_ && pass_txt_->text().empty()) pwtxt_m_->setVisible(true);
 }
 
-void LoginPage::send(SendPost::Fields fields, const char* url, void (LoginPage::*onEnd)(Event&),
-                     void (LoginPage::*onError)(Event&)) {
-    sendPost_ = std::make_shared<SendPost>(std::move(fields), url);
-    sendPost_->addEventListener(SendPostEvent::SAVE_END, this, onEnd);
-    sendPost_->addEventListener(SendPostEvent::SAVE_ERROR, this, onError);
-    sendPost_->sendPost();
-}
-
 // ---- Member login ----
 
 void LoginPage::chk_login(Event&) {
-    if (ended_ || sendPost_) return;
+    if (kit_.ended() || kit_.requestOut()) return;
     Tamsel::playTapSnd();
     const std::string id = id_txt_->text();
     const std::string password = pass_txt_->text();
     if (id.empty() || password.empty()) {
-        boxes_.show(page_mc_, EMPTY_FORM_TEXT, 1);
+        kit_.box(EMPTY_FORM_TEXT);
         return;
     }
     Tamsel::uid = id;
@@ -169,39 +135,28 @@ void LoginPage::chk_login(Event&) {
 }
 
 void LoginPage::login() {
-    if (sendPost_) return;
-    send(LoginReply::loginFields(), Tamsel::LOGIN_URL, &LoginPage::loginSuccess, &LoginPage::loginError);
+    if (kit_.requestOut()) return;
+    kit_.request(LoginReply::loginFields(), Tamsel::LOGIN_URL, [this](const platform::XmlNode& root) { loginSuccess(root); },
+                 PageKit::Failure::box(LoginReply::TRANSPORT_ERROR_TEXT));
 }
 
-void LoginPage::loginSuccess(Event&) {
-    if (ended_ || !sendPost_) return;
-    rootXML_ = ui::takeReply(sendPost_);
+void LoginPage::loginSuccess(const platform::XmlNode& root) {
+    rootXML_ = root;
     const auto result = LoginReply::read(rootXML_, tamsel_, {LoginReply::Reader::LoginPage, isSaveLogin});
-    if (ui::answerLoginReply(result, tamsel_, boxes_, page_mc_, alertPopup_, this, &LoginPage::onKeyFailureOk)) return;
+    // After a key failure, a fresh login page.
+    if (ui::answerLoginReply(result, tamsel_, kit_, [this] { kit_.go(Tamsel::LOGIN_PAGE); })) return;
     if (result.outcome == LoginReply::Outcome::Refused) {
-        boxes_.show(page_mc_, result.msg, 1);
+        kit_.box(result.msg);
         return;
     }
     // SelGenie: uid and the digest stay held for the login again after the choice.
-    ui::goPage(tamsel_, Tamsel::SELGENIE_PAGE);
-}
-
-void LoginPage::loginError(Event&) {
-    if (ended_) return;
-    ui::drop(sendPost_);
-    boxes_.show(page_mc_, LoginReply::TRANSPORT_ERROR_TEXT, 1);
-}
-
-void LoginPage::onKeyFailureOk(Event&) {
-    if (ended_) return;
-    // A fresh login page.
-    ui::closeOkAndGo(alertPopup_, this, &LoginPage::onKeyFailureOk, tamsel_, Tamsel::LOGIN_PAGE);
+    kit_.go(Tamsel::SELGENIE_PAGE);
 }
 
 // ---- Guest entry ----
 
 void LoginPage::goEx(Event&) {
-    if (ended_ || sendPost_) return;
+    if (kit_.ended() || kit_.requestOut()) return;
     Tamsel::playTapSnd();
     trial_login();
 }
@@ -234,21 +189,21 @@ void LoginPage::trial_login() {
         for (std::uint32_t level = 1; level <= 3; ++level)
             tamsel_.jindo->setVocaStudy(level, 1, 3, 180101, 0, 0, 1, 1, 1);
     }
-    send({{"version", Tamsel::version}}, Tamsel::LOGIN_TRIAL_URL, &LoginPage::trial_loginSuccess,
-         &LoginPage::trial_loginError);
+    kit_.request({{"version", Tamsel::version}}, Tamsel::LOGIN_TRIAL_URL,
+                 [this](const platform::XmlNode& root) { trial_loginSuccess(root); },
+                 PageKit::Failure::call([this] { trial_loginError(); }));
 }
 
-void LoginPage::trial_loginSuccess(Event& e) {
-    if (ended_ || !sendPost_) return;
-    rootXML_ = ui::takeReply(sendPost_);
+void LoginPage::trial_loginSuccess(const platform::XmlNode& root) {
+    rootXML_ = root;
     if (rootXML_.child("LOGIN").text() == "false") {
         // The guest profile stays as it was set up.
-        boxes_.show(page_mc_, rootXML_.child("MSG").text(), 1);
+        kit_.box(rootXML_.child("MSG").text());
         return;
     }
     if (!rootXML_.child("NOTICE_LIST").exists() || !rootXML_.child("FILE_VERSION").exists()) {
         platform::trace("guest reply without NOTICE_LIST or FILE_VERSION; asked again");
-        trial_loginError(e);
+        trial_loginError();
         return;
     }
     Tamsel::notice_ar = LoginReply::readNotices(rootXML_.child("NOTICE_LIST"));
@@ -257,50 +212,39 @@ void LoginPage::trial_loginSuccess(Event& e) {
     LoginReply::goMain(tamsel_);
 }
 
-void LoginPage::trial_loginError(Event&) {
-    if (ended_) return;
-    ui::drop(sendPost_);
-    alertPopup_ = boxes_.showOk(page_mc_, GUEST_ERROR_TEXT, this, &LoginPage::trial_reTryLogin);
-}
-
-void LoginPage::trial_reTryLogin(Event&) {
-    if (ended_) return;
-    ui::closeOk(alertPopup_, this, &LoginPage::trial_reTryLogin);
-    if (sendPost_) return;
-    trial_login();
+void LoginPage::trial_loginError() {
+    // The guest entry asks again at the user's OK.
+    kit_.okBox(GUEST_ERROR_TEXT, [this] {
+        if (!kit_.requestOut()) trial_login();
+    });
 }
 
 // ---- The other controls ----
 
 void LoginPage::goRegMember(Event&) {
-    if (ended_ || sendPost_) return;
+    if (kit_.ended() || kit_.requestOut()) return;
     Tamsel::playTapSnd();
-    ui::goPage(tamsel_, Tamsel::MEMBER_AGREE_PAGE);
+    kit_.go(Tamsel::MEMBER_AGREE_PAGE);
 }
 
 void LoginPage::chkSave(Event&) {
-    if (ended_) return;
+    if (kit_.ended()) return;
     Tamsel::playTapSnd();
     isSaveLogin = !isSaveLogin;
     drawChkSave();
 }
 
 void LoginPage::find_idpass(Event&) {
-    if (ended_) return;
+    if (kit_.ended()) return;
     Tamsel::playTapSnd();
     const std::string url = platform::appConfig().serverBase + "/member/findid.html";
     if (!platform::Runtime::current().browser().open(url)) platform::trace("login: the find-ID page did not open");
 }
 
 void LoginPage::end() {
-    if (ended_) return;
-    ended_ = true;
-    stopLook();
+    if (kit_.ended()) return;
     setControls(false);
-    ui::cancelRequest(sendPost_);
+    kit_.end();
     rootXML_ = {};
-    boxes_.endAll();
-    ui::drop(alertPopup_);
-    ui::removeFromParent(page_mc_);
     page_mc_.reset();
 }

@@ -14,6 +14,7 @@
 #include "platform/Timer.h"
 #include "platform/Xml.h"
 #include "shell/Page.h"
+#include "shell/PageKit.h"
 
 class LoginPage : public Page {
 public:
@@ -29,21 +30,18 @@ public:
     void drawPage();
     void end() override;
 
-    bool requestOut() const { return sendPost_ != nullptr; }
+    bool requestOut() const { return kit_.requestOut(); }
 
 private:
     // Member login.
     void chk_login(platform::Event& e);
     void login();
-    void loginSuccess(platform::Event& e);
-    void loginError(platform::Event& e);
-    void onKeyFailureOk(platform::Event& e);
+    void loginSuccess(const platform::XmlNode& root);
     // Guest entry.
     void goEx(platform::Event& e);
     void trial_login();
-    void trial_loginSuccess(platform::Event& e);
-    void trial_loginError(platform::Event& e);
-    void trial_reTryLogin(platform::Event& e);
+    void trial_loginSuccess(const platform::XmlNode& root);
+    void trial_loginError();
     // The other controls.
     void goRegMember(platform::Event& e);
     void chkSave(platform::Event& e);
@@ -53,23 +51,16 @@ private:
     void idTxtFocusOut(platform::Event& e);
     void passTxtFocusIn(platform::Event& e);
     void passTxtFocusOut(platform::Event& e);
-    void onLookAgain(platform::Event& e);
 
     void setControls(bool on);
-    void send(com::tavrin::SendPost::Fields fields, const char* url, void (LoginPage::*onEnd)(platform::Event&),
-              void (LoginPage::*onError)(platform::Event&));
-    void stopLook();
 
     Tamsel& tamsel_;
+    PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc_;
     std::shared_ptr<platform::TextField> id_txt_, pass_txt_;
     std::shared_ptr<platform::MovieClip> idtxt_m_, pwtxt_m_;
     std::shared_ptr<platform::MovieClip> login_btn_, exLogin_btn_, regMem_btn_, save_chk_, findID_btn_;
-    std::shared_ptr<com::tavrin::SendPost> sendPost_;
     platform::XmlNode rootXML_;
-    std::shared_ptr<AlertPopup> alertPopup_;
     std::shared_ptr<platform::Timer> look_;
-    account_ui::Boxes boxes_;
     bool controlsOn_ = false;
-    bool ended_ = false;
 };

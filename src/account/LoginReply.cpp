@@ -69,7 +69,7 @@ void saveStoredLogin() {
     }
     auto files = std::make_shared<FileManage>();
     files->saveSetFile("./", "set.dat", "uid|pass", Tamsel::uid + "|" + Tamsel::pass);
-    account_ui::drop(files);
+    platform::releaseLater(files);
 }
 
 }  // namespace
@@ -141,14 +141,14 @@ void LoginReply::resetSignedInState(Tamsel& tamsel) {
     if (tamsel.popupManage) tamsel.popupManage->allClosePopup();
     if (tamsel.fileManage) {
         tamsel.fileManage->stopLoadStudyFile();
-        account_ui::drop(tamsel.fileManage);
+        platform::releaseLater(tamsel.fileManage);
     }
     // A new member never sees the last one's notes, requests or free presents.
     if (Tamsel::friend_info) Tamsel::friend_info->clear();
 }
 
 void LoginReply::goMain(Tamsel& tamsel) {
-    account_ui::goPage(tamsel, Tamsel::notice_ar.empty() ? Tamsel::MAIN_PAGE : Tamsel::NOTICEEVENT_PAGE);
+    tamsel.go(Tamsel::notice_ar.empty() ? Tamsel::MAIN_PAGE : Tamsel::NOTICEEVENT_PAGE);
 }
 
 std::vector<Notice> LoginReply::readNotices(const XmlNode& noticeList) {

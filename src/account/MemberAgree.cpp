@@ -24,10 +24,9 @@ std::shared_ptr<SlidingMovie> scrollerFor(const std::shared_ptr<platform::MovieC
 }
 }  // namespace
 
-MemberAgree::MemberAgree(Tamsel& tamsel) : tamsel_(tamsel) {
-    page_mc_ = ui::makeClip("$m_memberAgree");
-    page_mc_->setName("memberAgree");
-    tamsel_.main_mc->addChild(page_mc_);
+MemberAgree::MemberAgree(Tamsel& tamsel) : tamsel_(tamsel), kit_(tamsel) {
+    page_mc_ = kit_.addClip("$m_memberAgree", "memberAgree");
+    kit_.setBoxParent(page_mc_);
 }
 
 MemberAgree::~MemberAgree() = default;
@@ -49,13 +48,13 @@ void MemberAgree::setTaps(bool on) {
     if (on == tapsOn_) return;
     tapsOn_ = on;
     if (on) {
-        if (a_chk_) a_chk_->addEventListener(ev::CLICK, this, &MemberAgree::onAChk);
-        if (b_chk_) b_chk_->addEventListener(ev::CLICK, this, &MemberAgree::onBChk);
-        ui::armButton(memberReg_btn_, this, &MemberAgree::goNext);
+        kit_.listen(a_chk_, ev::CLICK, this, &MemberAgree::onAChk);
+        kit_.listen(b_chk_, ev::CLICK, this, &MemberAgree::onBChk);
+        kit_.button(memberReg_btn_, this, &MemberAgree::goNext);
     } else {
-        if (a_chk_) a_chk_->removeEventListener(ev::CLICK, this, &MemberAgree::onAChk);
-        if (b_chk_) b_chk_->removeEventListener(ev::CLICK, this, &MemberAgree::onBChk);
-        ui::disarmButton(memberReg_btn_, this, &MemberAgree::goNext);
+        kit_.unlisten(a_chk_, ev::CLICK, this, &MemberAgree::onAChk);
+        kit_.unlisten(b_chk_, ev::CLICK, this, &MemberAgree::onBChk);
+        kit_.unbutton(memberReg_btn_, this, &MemberAgree::goNext);
     }
 }
 
@@ -70,26 +69,24 @@ void MemberAgree::onBChk(Event&) {
 }
 
 void MemberAgree::goNext(Event&) {
-    if (ended_) return;
+    if (kit_.ended()) return;
     Tamsel::playTapSnd();
     if (isAagree && isBagree) {
         // One way on: a second tap does nothing.
-        ui::disarmButton(memberReg_btn_, this, &MemberAgree::goNext);
-        ui::goPage(tamsel_, Tamsel::SELGENIE_PAGE);
+        kit_.unbutton(memberReg_btn_, this, &MemberAgree::goNext);
+        kit_.go(Tamsel::SELGENIE_PAGE);
         return;
     }
-    boxes_.show(page_mc_, NOT_AGREED_TEXT, 1);
+    kit_.box(NOT_AGREED_TEXT);
 }
 
 void MemberAgree::end() {
-    if (ended_) return;
-    ended_ = true;
+    if (kit_.ended()) return;
     setTaps(false);
     if (menuSlider_) menuSlider_->end();
     if (menuSlider2_) menuSlider2_->end();
-    ui::drop(menuSlider_);
-    ui::drop(menuSlider2_);
-    boxes_.endAll();
-    ui::removeFromParent(page_mc_);
+    platform::releaseLater(menuSlider_);
+    platform::releaseLater(menuSlider2_);
+    kit_.end();
     page_mc_.reset();
 }

@@ -6,6 +6,7 @@
 
 #include "account/AccountUi.h"
 #include "shell/Page.h"
+#include "shell/PageKit.h"
 
 class SlidingMovie;
 
@@ -27,10 +28,9 @@ private:
     void setTaps(bool on);
 
     Tamsel& tamsel_;
+    PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc_;
     std::shared_ptr<platform::MovieClip> a_chk_, b_chk_, memberReg_btn_;
     std::shared_ptr<SlidingMovie> menuSlider_, menuSlider2_;
-    account_ui::Boxes boxes_;
     bool tapsOn_ = false;
-    bool ended_ = false;
 };

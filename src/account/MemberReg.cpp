@@ -1,10 +1,9 @@
 #include "MemberReg.h"
 
-#include "com/tavrin/SendPostEvent.h"
 #include "platform/Utf8.h"
+#include "shell/ButtonFace.h"
 
 using com::tavrin::SendPost;
-using com::tavrin::SendPostEvent;
 using platform::Event;
 using platform::ListenerKey;
 namespace ui = account_ui;
@@ -32,10 +31,9 @@ bool isLetterOrDigit(char32_t c) { return isLowerOrDigit(c) || (c >= U'A' && c <
 
 }  // namespace
 
-MemberReg::MemberReg(Tamsel& tamsel) : tamsel_(tamsel) {
-    page_mc_ = ui::makeClip("$m_memberReg");
-    page_mc_->setName("memberReg");
-    tamsel_.main_mc->addChild(page_mc_);
+MemberReg::MemberReg(Tamsel& tamsel) : tamsel_(tamsel), kit_(tamsel) {
+    page_mc_ = kit_.addClip("$m_memberReg", "memberReg");
+    kit_.setBoxParent(page_mc_);
 }
 
 MemberReg::~MemberReg() = default;
@@ -73,7 +71,7 @@ bool MemberReg::isPass(std::string_view text) {
     return true;
 }
 
-void MemberReg::say(const std::string& text) { boxes_.show(page_mc_, text, 1); }
+void MemberReg::say(const std::string& text) { kit_.box(text); }
 
 bool MemberReg::isId() {
     const std::string msg = idRule(ui::textOf(ui::tf(page_mc_, "id_txt")));
@@ -168,18 +166,18 @@ void MemberReg::setTaps(bool on) {
     auto reg = page_mc_->find<platform::MovieClip>("memberReg_btn");
     auto seldown = page_mc_->find<platform::MovieClip>("btn_seldown");
     if (on) {
-        ui::armButton(chkid, this, &MemberReg::chkId);
-        ui::armButton(chknick, this, &MemberReg::chkNick);
-        ui::armButton(reg, this, &MemberReg::memberReg);
-        ui::armButton(seldown, this, &MemberReg::onSelDown);
+        kit_.button(chkid, this, &MemberReg::chkId);
+        kit_.button(chknick, this, &MemberReg::chkNick);
+        kit_.button(reg, this, &MemberReg::memberReg);
+        kit_.button(seldown, this, &MemberReg::onSelDown);
         // The prefix field is a plain text: a tap on it lands on the form itself.
-        page_mc_->addEventListener(ev::CLICK, this, &MemberReg::onPageTap);
+        kit_.listen(page_mc_, ev::CLICK, this, &MemberReg::onPageTap);
     } else {
-        ui::disarmButton(chkid, this, &MemberReg::chkId);
-        ui::disarmButton(chknick, this, &MemberReg::chkNick);
-        ui::disarmButton(reg, this, &MemberReg::memberReg);
-        ui::disarmButton(seldown, this, &MemberReg::onSelDown);
-        page_mc_->removeEventListener(ev::CLICK, this, &MemberReg::onPageTap);
+        kit_.unbutton(chkid, this, &MemberReg::chkId);
+        kit_.unbutton(chknick, this, &MemberReg::chkNick);
+        kit_.unbutton(reg, this, &MemberReg::memberReg);
+        kit_.unbutton(seldown, this, &MemberReg::onSelDown);
+        kit_.unlisten(page_mc_, ev::CLICK, this, &MemberReg::onPageTap);
     }
 }
 
@@ -190,13 +188,13 @@ void MemberReg::toggleList() {
 }
 
 void MemberReg::onSelDown(Event&) {
-    if (ended_) return;
+    if (kit_.ended()) return;
     Tamsel::playTapSnd();
     toggleList();
 }
 
 void MemberReg::onPageTap(Event& e) {
-    if (ended_ || e.target() != page_mc_.get()) return;
+    if (kit_.ended() || e.target() != page_mc_.get()) return;
     auto* mouse = dynamic_cast<platform::MouseEvent*>(&e);
     auto prefix = page_mc_->find<platform::TextField>("phone1_txt");
     if (!mouse || !prefix || !prefix->visible()) return;
@@ -206,7 +204,7 @@ void MemberReg::onPageTap(Event& e) {
 }
 
 void MemberReg::onPrefix(std::size_t index) {
-    if (ended_) return;
+    if (kit_.ended()) return;
     Tamsel::playTapSnd();
     auto list = ui::mc(page_mc_, "bl_seldown");
     const std::string chosen = ui::textOf(ui::tf(list, "btn_down_" + std::to_string(index + 1) + ".txt"));
@@ -216,29 +214,24 @@ void MemberReg::onPrefix(std::size_t index) {
 
 // ---- Requests ----
 
-void MemberReg::send(SendPost::Fields fields, const char* url, void (MemberReg::*onEnd)(Event&)) {
-    sendPost_ = std::make_shared<SendPost>(std::move(fields), url);
-    sendPost_->addEventListener(SendPostEvent::SAVE_END, this, onEnd);
-    sendPost_->addEventListener(SendPostEvent::SAVE_ERROR, this, &MemberReg::requestError);
-    sendPost_->sendPost();
-}
-
-platform::XmlNode MemberReg::takeReply() {
-    rootXML_ = ui::takeReply(sendPost_);
-    return rootXML_;
+void MemberReg::send(SendPost::Fields fields, const char* url, void (MemberReg::*onEnd)(const platform::XmlNode&)) {
+    kit_.request(std::move(fields), url,
+                 [this, onEnd](const platform::XmlNode& reply) {
+                     rootXML_ = reply;
+                     (this->*onEnd)(reply);
+                 },
+                 PageKit::Failure::box(TRANSPORT_TEXT));
 }
 
 void MemberReg::chkId(Event&) {
-    if (ended_ || sendPost_) return;
+    if (kit_.ended() || kit_.requestOut()) return;
     Tamsel::playTapSnd();
     if (!isId()) return;
     sentValue_ = ui::textOf(ui::tf(page_mc_, "id_txt"));
     send({{"chkID", sentValue_}}, Tamsel::UID_EXIST_URL, &MemberReg::chkIdEnd);
 }
 
-void MemberReg::chkIdEnd(Event&) {
-    if (ended_ || !sendPost_) return;
-    const auto reply = takeReply();
+void MemberReg::chkIdEnd(const platform::XmlNode& reply) {
     if (reply.child("RS").text() == "0") {
         // The id the server checked, whatever the box holds by now.
         saveID = sentValue_;
@@ -250,16 +243,14 @@ void MemberReg::chkIdEnd(Event&) {
 }
 
 void MemberReg::chkNick(Event&) {
-    if (ended_ || sendPost_) return;
+    if (kit_.ended() || kit_.requestOut()) return;
     Tamsel::playTapSnd();
     if (!isNick()) return;
     sentValue_ = ui::textOf(ui::tf(page_mc_, "nick_txt"));
     send({{"chkNick", sentValue_}}, Tamsel::NICKNAME_EXIST_URL, &MemberReg::chkNickEnd);
 }
 
-void MemberReg::chkNickEnd(Event&) {
-    if (ended_ || !sendPost_) return;
-    const auto reply = takeReply();
+void MemberReg::chkNickEnd(const platform::XmlNode& reply) {
     if (reply.child("RS").text() == "0") {
         saveNick = sentValue_;
         isChkNick = true;
@@ -270,7 +261,7 @@ void MemberReg::chkNickEnd(Event&) {
 }
 
 void MemberReg::memberReg(Event&) {
-    if (ended_ || sendPost_) return;
+    if (kit_.ended() || kit_.requestOut()) return;
     Tamsel::playTapSnd();
     if (!isId() || !isNick()) return;
     if (const std::string msg = registrationRule(); !msg.empty()) {
@@ -290,35 +281,18 @@ void MemberReg::memberReg(Event&) {
          Tamsel::MEMBER_REG_URL, &MemberReg::memberRegEnd);
 }
 
-void MemberReg::memberRegEnd(Event&) {
-    if (ended_ || !sendPost_) return;
-    const auto reply = takeReply();
+void MemberReg::memberRegEnd(const platform::XmlNode& reply) {
     if (reply.child("RS").text() == "1") {
-        alertPopup_ = boxes_.showOk(page_mc_, "회원 가입 되었습니다. 로그인해주세요.", this, &MemberReg::onRegisteredOk);
+        kit_.okBox("회원 가입 되었습니다. 로그인해주세요.", [this] { kit_.go(Tamsel::LOGIN_PAGE); });
         return;
     }
     say("회원가입 오류입니다. 다시 시도해주세요.");
 }
 
-void MemberReg::requestError(Event&) {
-    if (ended_) return;
-    ui::drop(sendPost_);
-    say(TRANSPORT_TEXT);
-}
-
-void MemberReg::onRegisteredOk(Event&) {
-    if (ended_) return;
-    ui::closeOkAndGo(alertPopup_, this, &MemberReg::onRegisteredOk, tamsel_, Tamsel::LOGIN_PAGE);
-}
-
 void MemberReg::end() {
-    if (ended_) return;
-    ended_ = true;
+    if (kit_.ended()) return;
     setTaps(false);
-    ui::cancelRequest(sendPost_);
+    kit_.end();
     rootXML_ = {};
-    boxes_.endAll();
-    ui::drop(alertPopup_);
-    ui::removeFromParent(page_mc_);
     page_mc_.reset();
 }

@@ -15,6 +15,7 @@
 #include "com/tavrin/SendPost.h"
 #include "platform/Xml.h"
 #include "shell/Page.h"
+#include "shell/PageKit.h"
 
 class MemberReg : public Page {
 public:
@@ -42,7 +43,7 @@ public:
     std::uint32_t selGenieID = 4;
     std::uint32_t selFaceSeq = 3;
 
-    bool requestOut() const { return sendPost_ != nullptr; }
+    bool requestOut() const { return kit_.requestOut(); }
 
 private:
     bool isId();
@@ -53,27 +54,22 @@ private:
     void chkId(platform::Event& e);
     void chkNick(platform::Event& e);
     void memberReg(platform::Event& e);
-    void chkIdEnd(platform::Event& e);
-    void chkNickEnd(platform::Event& e);
-    void memberRegEnd(platform::Event& e);
-    void requestError(platform::Event& e);
-    void onRegisteredOk(platform::Event& e);
+    void chkIdEnd(const platform::XmlNode& reply);
+    void chkNickEnd(const platform::XmlNode& reply);
+    void memberRegEnd(const platform::XmlNode& reply);
     void onPageTap(platform::Event& e);
     void onSelDown(platform::Event& e);
     void onPrefix(std::size_t index);
     void toggleList();
     void setTaps(bool on);
-    void send(com::tavrin::SendPost::Fields fields, const char* url, void (MemberReg::*onEnd)(platform::Event&));
-    platform::XmlNode takeReply();
+    void send(com::tavrin::SendPost::Fields fields, const char* url,
+              void (MemberReg::*onEnd)(const platform::XmlNode& reply));
 
     Tamsel& tamsel_;
+    PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc_;
-    std::shared_ptr<com::tavrin::SendPost> sendPost_;
     platform::XmlNode rootXML_;
-    std::shared_ptr<AlertPopup> alertPopup_;
-    account_ui::Boxes boxes_;
     // What the request out was sent with: a check records what the server checked.
     std::string sentValue_;
     bool tapsOn_ = false;
-    bool ended_ = false;
 };

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "shell/Page.h"
+#include "shell/PageKit.h"
 
 class Tamsel;
 class Popup;
@@ -25,5 +26,6 @@ private:
     void removePage(platform::Event& e);
 
     Tamsel& tamsel_;
+    PageKit kit_;
     std::shared_ptr<Popup> popup_;
 };

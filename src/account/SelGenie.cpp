@@ -6,10 +6,7 @@
 #include "Genie_info.h"
 #include "Item_info.h"
 #include "LoginReply.h"
-#include "com/tavrin/SendPostEvent.h"
 
-using com::tavrin::SendPost;
-using com::tavrin::SendPostEvent;
 using platform::Event;
 using platform::ListenerKey;
 namespace ui = account_ui;
@@ -30,14 +27,13 @@ void centreOn(platform::DisplayObject& clip, double cx, double cy) {
 int starFrame(std::uint32_t points) { return static_cast<int>(std::clamp<std::uint32_t>(points, 1, 5)); }
 }  // namespace
 
-SelGenie::SelGenie(Tamsel& tamsel) : tamsel_(tamsel) {}
+SelGenie::SelGenie(Tamsel& tamsel) : tamsel_(tamsel), kit_(tamsel) {}
 
 SelGenie::~SelGenie() = default;
 
 void SelGenie::drawPage() {
-    page_mc_ = ui::makeClip("$m_memberReg_page");
-    page_mc_->setName("selGenie");
-    tamsel_.main_mc->addChild(page_mc_);
+    page_mc_ = kit_.addClip("$m_memberReg_page", "selGenie");
+    kit_.setBoxParent(page_mc_);
     // The genie buttons show their character, each with face 3.
     for (std::size_t i = 0; i < STARTERS.size(); ++i) {
         genieBtns_[i] = ui::mc(page_mc_, "btn_genie_" + std::to_string(i + 1));
@@ -142,26 +138,26 @@ void SelGenie::buttonEnable(bool on) {
             faceBtns_[i]->removeEventListener(ev::CLICK, key);
     }
     if (on)
-        ui::armButton(btn_memberReg_, this, &SelGenie::onMemberReg);
+        kit_.button(btn_memberReg_, this, &SelGenie::onMemberReg);
     else
-        ui::disarmButton(btn_memberReg_, this, &SelGenie::onMemberReg);
+        kit_.unbutton(btn_memberReg_, this, &SelGenie::onMemberReg);
 }
 
 void SelGenie::onGenie(std::size_t index) {
-    if (ended_) return;
+    if (kit_.ended()) return;
     Tamsel::playChoiceSnd();
     selGenieID = STARTERS[index];
     genie_changeInfo(selGenieID);
 }
 
 void SelGenie::onFace(std::uint32_t face) {
-    if (ended_) return;
+    if (kit_.ended()) return;
     Tamsel::playChoiceSnd();
     selFace(face);
 }
 
 void SelGenie::onMemberReg(Event&) {
-    if (ended_) return;
+    if (kit_.ended()) return;
     // Which road: the sign-up hands the choice on, a member saves it.
     if (Tamsel::before_page == Tamsel::MEMBER_AGREE_PAGE)
         goMemberReg();
@@ -179,61 +175,39 @@ HandOver SelGenie::handOver(std::uint32_t) const {
 void SelGenie::goMemberReg() {
     Tamsel::playTapSnd();
     buttonEnable(false);
-    ui::goPage(tamsel_, Tamsel::MEMBER_REG_PAGE);
+    kit_.go(Tamsel::MEMBER_REG_PAGE);
 }
 
 void SelGenie::goGenieSave() {
-    if (sendPost_) return;
+    if (kit_.requestOut()) return;
     Tamsel::playTapSnd();
     buttonEnable(false);
-    sendPost_ = std::make_shared<SendPost>(
-        SendPost::Fields{{"uid", Tamsel::uid},
-                         {"charID", std::to_string(selGenieID)},
-                         {"basicFace", std::to_string(selFaceSeq)}},
-        Tamsel::SELGENIE_SAVE_URL);
-    sendPost_->addEventListener(SendPostEvent::SAVE_END, this, &SelGenie::saveEnd);
-    sendPost_->addEventListener(SendPostEvent::SAVE_ERROR, this, &SelGenie::saveError);
-    sendPost_->sendPost();
+    kit_.request({{"uid", Tamsel::uid}, {"charID", std::to_string(selGenieID)}, {"basicFace", std::to_string(selFaceSeq)}},
+                 Tamsel::SELGENIE_SAVE_URL, [this](const platform::XmlNode& root) { saveEnd(root); },
+                 PageKit::Failure::box(LoginReply::TRANSPORT_ERROR_TEXT, [this] { buttonEnable(true); }));
 }
 
-void SelGenie::saveEnd(Event&) {
-    if (ended_ || !sendPost_) return;
-    rootXML_ = ui::takeReply(sendPost_);
+void SelGenie::saveEnd(const platform::XmlNode& root) {
+    rootXML_ = root;
     if (rootXML_.child("RS").text() == "true") {
-        alertPopup_ = boxes_.showOk(page_mc_, rootXML_.child("MSG").text(), this, &SelGenie::onSavedOk);
+        // The login page sees before_page SELGENIE_PAGE and signs in again by itself.
+        kit_.okBox(rootXML_.child("MSG").text(), [this] { kit_.go(Tamsel::LOGIN_PAGE); });
         return;
     }
-    boxes_.show(page_mc_, rootXML_.child("MSG").text(), 1);
+    kit_.box(rootXML_.child("MSG").text());
     buttonEnable(true);
-}
-
-void SelGenie::saveError(Event&) {
-    if (ended_) return;
-    ui::drop(sendPost_);
-    boxes_.show(page_mc_, LoginReply::TRANSPORT_ERROR_TEXT, 1);
-    buttonEnable(true);
-}
-
-void SelGenie::onSavedOk(Event&) {
-    if (ended_) return;
-    // The login page sees before_page SELGENIE_PAGE and signs in again by itself.
-    ui::closeOkAndGo(alertPopup_, this, &SelGenie::onSavedOk, tamsel_, Tamsel::LOGIN_PAGE);
 }
 
 void SelGenie::end() {
-    if (ended_) return;
-    ended_ = true;
+    if (kit_.ended()) return;
     buttonEnable(false);
-    ui::cancelRequest(sendPost_);
+    kit_.end();
     rootXML_ = {};
     ui::removeFromParent(selItem_);
     selItem_.reset();
-    boxes_.endAll();
-    ui::drop(alertPopup_);
     for (auto& g : genies_) {
         if (g && g->genie_mc) ui::removeFromParent(g->genie_mc);
         g.reset();
     }
-    ui::removeFromParent(page_mc_);
     page_mc_.reset();
 }

@@ -8,9 +8,9 @@
 #include <memory>
 
 #include "account/AccountUi.h"
-#include "com/tavrin/SendPost.h"
 #include "platform/Xml.h"
 #include "shell/Page.h"
+#include "shell/PageKit.h"
 
 class Genie;
 
@@ -40,22 +40,17 @@ private:
     void onMemberReg(platform::Event& e);
     void goMemberReg();
     void goGenieSave();
-    void saveEnd(platform::Event& e);
-    void saveError(platform::Event& e);
-    void onSavedOk(platform::Event& e);
+    void saveEnd(const platform::XmlNode& root);
     std::shared_ptr<Genie> shownGenie() const;
 
     Tamsel& tamsel_;
+    PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc_;
-    std::shared_ptr<com::tavrin::SendPost> sendPost_;
     platform::XmlNode rootXML_;
     std::shared_ptr<platform::MovieClip> selItem_;
     std::array<std::shared_ptr<Genie>, 3> genies_;
     std::array<std::shared_ptr<platform::MovieClip>, 3> genieBtns_;
     std::array<std::shared_ptr<platform::MovieClip>, 5> faceBtns_;
     std::shared_ptr<platform::MovieClip> btn_memberReg_;
-    std::shared_ptr<AlertPopup> alertPopup_;
-    account_ui::Boxes boxes_;
     bool buttonsOn_ = false;
-    bool ended_ = false;
 };

@@ -7,12 +7,10 @@ using platform::Event;
 namespace ui = account_ui;
 namespace ev = platform::events;
 
-ServiceIntro::ServiceIntro(Tamsel& tamsel) : tamsel_(tamsel) {
-    page_mc_ = ui::makeClip("$m_serviceIntroPage");
-    page_mc_->setName("serviceIntro");
+ServiceIntro::ServiceIntro(Tamsel& tamsel) : tamsel_(tamsel), kit_(tamsel) {
+    page_mc_ = kit_.addClip("$m_serviceIntroPage", "serviceIntro");
     page_mc_->gotoAndStop(1);
-    tamsel_.main_mc->addChild(page_mc_);
-    page_mc_->addEventListener(ev::CLICK, this, &ServiceIntro::onTap);
+    kit_.listen(page_mc_, ev::CLICK, this, &ServiceIntro::onTap);
 }
 
 ServiceIntro::~ServiceIntro() = default;
@@ -20,15 +18,15 @@ ServiceIntro::~ServiceIntro() = default;
 void ServiceIntro::corvuButton(bool on) {
     if (on) {
         btn_goCorvu_ = ui::mc(page_mc_, "btn_goCorvu");
-        ui::armButton(btn_goCorvu_, this, &ServiceIntro::goCorvu);
+        kit_.button(btn_goCorvu_, this, &ServiceIntro::goCorvu);
     } else {
-        ui::disarmButton(btn_goCorvu_, this, &ServiceIntro::goCorvu);
+        kit_.unbutton(btn_goCorvu_, this, &ServiceIntro::goCorvu);
         btn_goCorvu_.reset();
     }
 }
 
 void ServiceIntro::onTap(Event&) {
-    if (ended_) return;
+    if (kit_.ended()) return;
     Tamsel::playTapSnd();
     const int frame = page_mc_->currentFrame();
     if (frame < 3) {
@@ -43,23 +41,21 @@ void ServiceIntro::onTap(Event&) {
         return;
     }
     // The last screen: on to where the introduction was opened from.
-    page_mc_->removeEventListener(ev::CLICK, this, &ServiceIntro::onTap);
+    kit_.unlisten(page_mc_, ev::CLICK, this, &ServiceIntro::onTap);
     corvuButton(false);
-    ui::goPage(tamsel_, Tamsel::before_page == Tamsel::MAIN_PAGE ? Tamsel::MAIN_PAGE : Tamsel::LOGIN_PAGE);
+    kit_.go( Tamsel::before_page == Tamsel::MAIN_PAGE ? Tamsel::MAIN_PAGE : Tamsel::LOGIN_PAGE);
 }
 
 void ServiceIntro::goCorvu(Event&) {
-    if (ended_) return;
+    if (kit_.ended()) return;
     // The tap goes on to the page clip, which then leaves for the home page.
     const std::string url = platform::appConfig().mobileWebBase + "/index.html";
     if (!platform::Runtime::current().browser().open(url)) platform::trace("intro: the web site did not open");
 }
 
 void ServiceIntro::end() {
-    if (ended_) return;
-    ended_ = true;
+    if (kit_.ended()) return;
     corvuButton(false);
-    if (page_mc_) page_mc_->removeEventListener(ev::CLICK, this, &ServiceIntro::onTap);
-    ui::removeFromParent(page_mc_);
+    kit_.end();
     page_mc_.reset();
 }

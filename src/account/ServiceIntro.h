@@ -6,6 +6,7 @@
 
 #include "account/AccountUi.h"
 #include "shell/Page.h"
+#include "shell/PageKit.h"
 
 class ServiceIntro : public Page {
 public:
@@ -19,7 +20,7 @@ private:
     void corvuButton(bool on);
 
     Tamsel& tamsel_;
+    PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc_;
     std::shared_ptr<platform::MovieClip> btn_goCorvu_;
-    bool ended_ = false;
 };

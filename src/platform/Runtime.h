@@ -142,6 +142,15 @@ private:
     Runtime* previous_ = nullptr;
 };
 
+// Drops a handle whose object may be sending the event being handled: the object goes once
+// that event has unwound.
+template <class T>
+void releaseLater(std::shared_ptr<T>& handle) {
+    if (!handle) return;
+    if (Runtime::exists()) Runtime::current().release(std::move(handle));
+    handle.reset();
+}
+
 // Shorthand for the debug output.
 inline void trace(const std::string& line) { Runtime::current().trace(line); }
 

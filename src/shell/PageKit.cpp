@@ -42,9 +42,7 @@ void PageKit::end() {
     clips_.clear();
 }
 
-void PageKit::drop(std::shared_ptr<void> obj) {
-    if (obj && platform::Runtime::exists()) platform::Runtime::current().release(std::move(obj));
-}
+void PageKit::drop(std::shared_ptr<void> obj) { platform::releaseLater(obj); }
 
 void PageKit::go(std::uint32_t page) {
     if (ended_) return;
@@ -97,7 +95,14 @@ void PageKit::forget(platform::EventDispatcher& target, const std::string& type,
 
 void PageKit::arm(const std::shared_ptr<platform::MovieClip>& b) {
     ButtonFace::arm(*b);
+    for (const auto& w : buttons_)
+        if (w.lock() == b) return;
     buttons_.push_back(b);
+}
+
+void PageKit::disarm(const std::shared_ptr<platform::MovieClip>& b) {
+    ButtonFace::disarm(*b);
+    std::erase_if(buttons_, [&](const std::weak_ptr<platform::MovieClip>& w) { return w.expired() || w.lock() == b; });
 }
 
 // ---- Boxes ----

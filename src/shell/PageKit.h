@@ -134,6 +134,14 @@ public:
         listen(b, platform::events::CLICK, owner, m);
     }
 
+    // Undoes button(): frame 1, no pressed look, no tap.
+    template <class C>
+    void unbutton(const std::shared_ptr<platform::MovieClip>& b, C* owner, void (C::*m)(platform::Event&)) {
+        if (!b) return;
+        unlisten(b, platform::events::CLICK, owner, m);
+        disarm(b);
+    }
+
     // ---- Boxes ----
     // Where boxes go (weakly held) and by how much they move back to the stage's origin,
     // for a page clip displaced from it. Without one they go on the page layer.
@@ -192,6 +200,7 @@ private:
                   platform::ListenerKey key);
     void forget(platform::EventDispatcher& target, const std::string& type, const platform::ListenerKey& key);
     void arm(const std::shared_ptr<platform::MovieClip>& b);
+    void disarm(const std::shared_ptr<platform::MovieClip>& b);
     platform::ListenerKey nextKey();
     std::shared_ptr<AlertPopup> makeBox(const std::string& text, std::uint32_t kind);
     void answerBox(const std::shared_ptr<AlertPopup>& box, const char* type, std::function<void()> fn);

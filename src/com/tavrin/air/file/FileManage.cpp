@@ -27,11 +27,7 @@ platform::FileSystem& files() { return platform::Runtime::current().files(); }
 platform::CredentialStore& credentials() { return platform::Runtime::current().credentials(); }
 
 // Objects whose handler may be running go once the event has unwound.
-template <class T>
-void releaseLater(std::shared_ptr<T>& obj) {
-    if (obj && platform::Runtime::exists()) platform::Runtime::current().release(std::move(obj));
-    obj.reset();
-}
+using platform::releaseLater;
 
 std::vector<std::string> split(const std::string& text, char sep) {
     std::vector<std::string> out;
