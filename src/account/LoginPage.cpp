@@ -76,28 +76,16 @@ void LoginPage::drawPage() {
 void LoginPage::setControls(bool on) {
     if (on == controlsOn_) return;
     controlsOn_ = on;
-    if (on) {
-        kit_.button(login_btn_, this, &LoginPage::chk_login);
-        kit_.button(exLogin_btn_, this, &LoginPage::goEx);
-        kit_.button(regMem_btn_, this, &LoginPage::goRegMember);
-        kit_.button(findID_btn_, this, &LoginPage::find_idpass);
-        // The check box's frames are its state, not a pressed look.
-        kit_.listen(save_chk_, ev::CLICK, this, &LoginPage::chkSave);
-        kit_.listen(id_txt_, ev::FOCUS_IN, this, &LoginPage::idTxtFocusIn);
-        kit_.listen(id_txt_, ev::FOCUS_OUT, this, &LoginPage::idTxtFocusOut);
-        kit_.listen(pass_txt_, ev::FOCUS_IN, this, &LoginPage::passTxtFocusIn);
-        kit_.listen(pass_txt_, ev::FOCUS_OUT, this, &LoginPage::passTxtFocusOut);
-    } else {
-        kit_.unbutton(login_btn_, this, &LoginPage::chk_login);
-        kit_.unbutton(exLogin_btn_, this, &LoginPage::goEx);
-        kit_.unbutton(regMem_btn_, this, &LoginPage::goRegMember);
-        kit_.unbutton(findID_btn_, this, &LoginPage::find_idpass);
-        kit_.unlisten(save_chk_, ev::CLICK, this, &LoginPage::chkSave);
-        kit_.unlisten(id_txt_, ev::FOCUS_IN, this, &LoginPage::idTxtFocusIn);
-        kit_.unlisten(id_txt_, ev::FOCUS_OUT, this, &LoginPage::idTxtFocusOut);
-        kit_.unlisten(pass_txt_, ev::FOCUS_IN, this, &LoginPage::passTxtFocusIn);
-        kit_.unlisten(pass_txt_, ev::FOCUS_OUT, this, &LoginPage::passTxtFocusOut);
-    }
+    kit_.button(on, login_btn_, this, &LoginPage::chk_login);
+    kit_.button(on, exLogin_btn_, this, &LoginPage::goEx);
+    kit_.button(on, regMem_btn_, this, &LoginPage::goRegMember);
+    kit_.button(on, findID_btn_, this, &LoginPage::find_idpass);
+    // The check box's frames are its state, not a pressed look.
+    kit_.listen(on, save_chk_, ev::CLICK, this, &LoginPage::chkSave);
+    kit_.listen(on, id_txt_, ev::FOCUS_IN, this, &LoginPage::idTxtFocusIn);
+    kit_.listen(on, id_txt_, ev::FOCUS_OUT, this, &LoginPage::idTxtFocusOut);
+    kit_.listen(on, pass_txt_, ev::FOCUS_IN, this, &LoginPage::passTxtFocusIn);
+    kit_.listen(on, pass_txt_, ev::FOCUS_OUT, this, &LoginPage::passTxtFocusOut);
 }
 
 void LoginPage::drawChkSave() {

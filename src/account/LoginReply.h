@@ -13,6 +13,7 @@
 
 #include "com/tavrin/SendPost.h"
 #include "platform/Xml.h"
+#include "shell/PageKit.h"
 
 class Tamsel;
 struct LoginItem;
@@ -43,7 +44,7 @@ public:
     // Fixed texts of the two login pages.
     static constexpr const char* NEW_VERSION_TEXT = "새로운 버전의 앱이 나왔습니다. 업데이트해 주세요.";
     static constexpr const char* KEY_FAILURE_TEXT = "로그인 검증 실패 관리자에게 문의해 주세요.";
-    static constexpr const char* TRANSPORT_ERROR_TEXT = "통신 오류입니다. 다시 시도해 주세요.";
+    static constexpr const char* TRANSPORT_ERROR_TEXT = PageKit::TRANSPORT_TEXT;
 
     static Result read(const platform::XmlNode& root, Tamsel& tamsel, const Options& options);
 

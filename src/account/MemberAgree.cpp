@@ -47,15 +47,9 @@ void MemberAgree::drawPage() {
 void MemberAgree::setTaps(bool on) {
     if (on == tapsOn_) return;
     tapsOn_ = on;
-    if (on) {
-        kit_.listen(a_chk_, ev::CLICK, this, &MemberAgree::onAChk);
-        kit_.listen(b_chk_, ev::CLICK, this, &MemberAgree::onBChk);
-        kit_.button(memberReg_btn_, this, &MemberAgree::goNext);
-    } else {
-        kit_.unlisten(a_chk_, ev::CLICK, this, &MemberAgree::onAChk);
-        kit_.unlisten(b_chk_, ev::CLICK, this, &MemberAgree::onBChk);
-        kit_.unbutton(memberReg_btn_, this, &MemberAgree::goNext);
-    }
+    kit_.listen(on, a_chk_, ev::CLICK, this, &MemberAgree::onAChk);
+    kit_.listen(on, b_chk_, ev::CLICK, this, &MemberAgree::onBChk);
+    kit_.button(on, memberReg_btn_, this, &MemberAgree::goNext);
 }
 
 void MemberAgree::onAChk(Event&) {

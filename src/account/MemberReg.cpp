@@ -165,20 +165,12 @@ void MemberReg::setTaps(bool on) {
     auto chknick = page_mc_->find<platform::MovieClip>("chknick_btn");
     auto reg = page_mc_->find<platform::MovieClip>("memberReg_btn");
     auto seldown = page_mc_->find<platform::MovieClip>("btn_seldown");
-    if (on) {
-        kit_.button(chkid, this, &MemberReg::chkId);
-        kit_.button(chknick, this, &MemberReg::chkNick);
-        kit_.button(reg, this, &MemberReg::memberReg);
-        kit_.button(seldown, this, &MemberReg::onSelDown);
-        // The prefix field is a plain text: a tap on it lands on the form itself.
-        kit_.listen(page_mc_, ev::CLICK, this, &MemberReg::onPageTap);
-    } else {
-        kit_.unbutton(chkid, this, &MemberReg::chkId);
-        kit_.unbutton(chknick, this, &MemberReg::chkNick);
-        kit_.unbutton(reg, this, &MemberReg::memberReg);
-        kit_.unbutton(seldown, this, &MemberReg::onSelDown);
-        kit_.unlisten(page_mc_, ev::CLICK, this, &MemberReg::onPageTap);
-    }
+    kit_.button(on, chkid, this, &MemberReg::chkId);
+    kit_.button(on, chknick, this, &MemberReg::chkNick);
+    kit_.button(on, reg, this, &MemberReg::memberReg);
+    kit_.button(on, seldown, this, &MemberReg::onSelDown);
+    // The prefix field is a plain text: a tap on it lands on the form itself.
+    kit_.listen(on, page_mc_, ev::CLICK, this, &MemberReg::onPageTap);
 }
 
 // ---- The prefix list ----

@@ -137,10 +137,7 @@ void SelGenie::buttonEnable(bool on) {
         else
             faceBtns_[i]->removeEventListener(ev::CLICK, key);
     }
-    if (on)
-        kit_.button(btn_memberReg_, this, &SelGenie::onMemberReg);
-    else
-        kit_.unbutton(btn_memberReg_, this, &SelGenie::onMemberReg);
+    kit_.button(on, btn_memberReg_, this, &SelGenie::onMemberReg);
 }
 
 void SelGenie::onGenie(std::size_t index) {

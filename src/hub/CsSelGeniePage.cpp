@@ -7,7 +7,6 @@
 #include "HubUi.h"
 #include "account/Genie_info.h"
 #include "account/Item_info.h"
-#include "com/tavrin/SendPost.h"
 #include "platform/AssetLibrary.h"
 #include "platform/Runtime.h"
 #include "shell/AlertPopup.h"
@@ -17,17 +16,12 @@
 #include "shell/Popup.h"
 #include "shell/PopupManage.h"
 #include "shell/Tamsel.h"
-#include "shell/TamselEvent.h"
 
 using platform::Event;
 namespace ev = platform::events;
-using com::tavrin::SendPost;
-using com::tavrin::SendPostEvent;
 
 namespace {
 
-constexpr const char* kTransportError = "통신 오류 입니다. 다시 시도해 주세요.";
-constexpr const char* kFaultyReply = "통신 결과에 오류가 있습니다. 다시  시도해 주세요.";
 constexpr std::int64_t kMaxInt = std::numeric_limits<std::int32_t>::max();
 
 platform::DisplayObject* asObject(platform::EventDispatcher* d) { return dynamic_cast<platform::DisplayObject*>(d); }
@@ -53,11 +47,11 @@ int CsSelGeniePage::barFrame(double stat) {
     return static_cast<int>(std::floor(stat));
 }
 
-CsSelGeniePage::CsSelGeniePage(Tamsel& t) : tamsel(t) {
-    page_mc = platform::Runtime::current().assets().makeClip("$m_csSelGeniePage");
-    page_mc->setName("csSelGenie_page");
+CsSelGeniePage::CsSelGeniePage(Tamsel& t) : tamsel(t), kit_(t) {
+    page_mc = kit_.addClip("$m_csSelGeniePage", "csSelGenie_page");
     page_mc->setY(PAGE_Y);
-    tamsel.main_mc->addChild(page_mc);
+    // The page clip sits under the top bar; boxes go back up to the stage's origin.
+    kit_.setBoxParent(page_mc, 0, static_cast<std::int32_t>(-PAGE_Y));
     drawGnb();
     if (Tamsel::genie_info) curGenieIdx_ = Tamsel::genie_info->bossGenie_idx;
 }
@@ -264,25 +258,17 @@ void CsSelGeniePage::selectGenie(std::int32_t i) {
 }
 
 void CsSelGeniePage::showBox(const std::string& text, std::uint32_t kind, bool buttonsOnOk) {
-    auto box = AlertPopup::makeText(*page_mc, text, kind);
-    box->moveY(static_cast<std::int32_t>(-PAGE_Y));
-    if (kind == 2) {
-        if (alertPopup_) {
-            alertPopup_->removeEventListener(AlertPopupEvent::BTN_OK, this, &CsSelGeniePage::onBoxOk);
-            alertPopup_->end();
-        }
-        alertPopup_ = box;
-        boxTurnsButtonsOn_ = buttonsOnOk;
-        box->addEventListener(AlertPopupEvent::BTN_OK, this, &CsSelGeniePage::onBoxOk);
+    if (kind != 2) {
+        kit_.box(text);
+        return;
     }
-}
-
-void CsSelGeniePage::onBoxOk(Event&) {
-    if (!alertPopup_) return;
-    alertPopup_->removeEventListener(AlertPopupEvent::BTN_OK, this, &CsSelGeniePage::onBoxOk);
-    alertPopup_->end();
-    alertPopup_.reset();
-    if (boxTurnsButtonsOn_) setButtons(true);
+    if (auto open = okBox_.lock()) {
+        open->removeAllEventListeners();
+        open->end();
+    }
+    okBox_ = kit_.okBox(text, [this, buttonsOnOk] {
+        if (buttonsOnOk) setButtons(true);
+    });
 }
 
 // ---- Controls ----
@@ -316,15 +302,7 @@ void CsSelGeniePage::onSave(Event&) {
         return;
     }
     tamsel.showLoading();
-    endPost();
-    sendPost_ = std::make_shared<SendPost>(SendPost::Fields{{"uIdx", std::to_string(Tamsel::uIdx)},
-                                                            {"uid", Tamsel::uid},
-                                                            {"charID", std::to_string(genieID_)},
-                                                            {"basicFace", std::to_string(genieFace_)}},
-                                           Tamsel::CS_SAVEGENIE_URL);
-    sendPost_->addEventListener(SendPostEvent::SAVE_END, this, &CsSelGeniePage::onSaveReply);
-    sendPost_->addEventListener(SendPostEvent::SAVE_ERROR, this, &CsSelGeniePage::onPostError);
-    sendPost_->sendPost();
+    send(Tamsel::CS_SAVEGENIE_URL, "basicFace", std::to_string(genieFace_), &CsSelGeniePage::onSaveReply);
 }
 
 void CsSelGeniePage::onArrowPress(Event&) {
@@ -471,34 +449,28 @@ void CsSelGeniePage::onUseItem(Event&) {
     tamsel.showLoading();
     itemGenieIdx_ = curGenieIdx_;
     levelBefore_ = genie->level;
-    endPost();
-    sendPost_ = std::make_shared<SendPost>(SendPost::Fields{{"uIdx", std::to_string(Tamsel::uIdx)},
-                                                            {"uid", Tamsel::uid},
-                                                            {"charID", std::to_string(genieID_)},
-                                                            {"itemID", std::to_string(selItemID_)}},
-                                           Tamsel::CS_SAVEGENIE_USEITEM_URL);
-    sendPost_->addEventListener(SendPostEvent::SAVE_END, this, &CsSelGeniePage::onItemReply);
-    sendPost_->addEventListener(SendPostEvent::SAVE_ERROR, this, &CsSelGeniePage::onPostError);
-    sendPost_->sendPost();
+    send(Tamsel::CS_SAVEGENIE_USEITEM_URL, "itemID", std::to_string(selItemID_), &CsSelGeniePage::onItemReply);
 }
 
 // ---- Replies ----
 
-void CsSelGeniePage::endPost() {
-    if (!sendPost_) return;
-    sendPost_->removeEventListener(SendPostEvent::SAVE_END, this, &CsSelGeniePage::onSaveReply);
-    sendPost_->removeEventListener(SendPostEvent::SAVE_END, this, &CsSelGeniePage::onItemReply);
-    sendPost_->removeEventListener(SendPostEvent::SAVE_ERROR, this, &CsSelGeniePage::onPostError);
-    sendPost_->end();
-    if (platform::Runtime::exists()) platform::Runtime::current().release(std::move(sendPost_));
-    sendPost_.reset();
+void CsSelGeniePage::send(const char* url, const std::string& lastName, const std::string& lastValue,
+                          void (CsSelGeniePage::*onReply)(const platform::XmlNode& root)) {
+    // A request still out is dropped: only the last one is answered.
+    kit_.cancelRequests();
+    kit_.request({{"uIdx", std::to_string(Tamsel::uIdx)},
+                  {"uid", Tamsel::uid},
+                  {"charID", std::to_string(genieID_)},
+                  {lastName, lastValue}},
+                 url,
+                 [this, onReply](const platform::XmlNode& root) {
+                     tamsel.closeLoading();
+                     (this->*onReply)(root);
+                 },
+                 PageKit::Failure::box(PageKit::TRANSPORT_TEXT_SPACED, [this] { setButtons(true); }));
 }
 
-void CsSelGeniePage::onSaveReply(Event&) {
-    if (!sendPost_) return;
-    tamsel.closeLoading();
-    const platform::XmlNode root = sendPost_->getXML();
-    endPost();
+void CsSelGeniePage::onSaveReply(const platform::XmlNode& root) {
     const std::string rs = root.child("RS").text();
     if (rs == "true") {
         showBox(root.child("MSG").text(), 1, false);
@@ -538,11 +510,7 @@ bool CsSelGeniePage::applyItem(const platform::XmlNode& root) {
     return true;
 }
 
-void CsSelGeniePage::onItemReply(Event&) {
-    if (!sendPost_) return;
-    tamsel.closeLoading();
-    const platform::XmlNode root = sendPost_->getXML();
-    endPost();
+void CsSelGeniePage::onItemReply(const platform::XmlNode& root) {
     const std::string rs = root.child("RS").text();
     if (rs == "false") {
         showBox(root.child("MSG").text(), 1, false);
@@ -550,7 +518,7 @@ void CsSelGeniePage::onItemReply(Event&) {
         return;
     }
     if (rs != "true" || !applyItem(root)) {
-        showBox(kFaultyReply, 2, true);
+        showBox(PageKit::FAULTY_REPLY_TEXT, 2, true);
         return;
     }
     openItemPopup("1510");
@@ -572,29 +540,15 @@ void CsSelGeniePage::onItemReply(Event&) {
     }
 }
 
-void CsSelGeniePage::onPostError(Event&) {
-    if (!sendPost_) return;
-    endPost();
-    tamsel.closeLoading();
-    showBox(kTransportError, 1, false);
-    setButtons(true);
-}
-
 void CsSelGeniePage::end() {
     tamsel.closeLoading();
-    endPost();
     removeItemPopup();
     if (scroller_) {
         scroller_->end();
         scroller_.reset();
     }
-    if (alertPopup_) {
-        alertPopup_->removeEventListener(AlertPopupEvent::BTN_OK, this, &CsSelGeniePage::onBoxOk);
-        alertPopup_->end();
-        alertPopup_.reset();
-    }
     buttonsOn_ = false;
-    hub::detach(page_mc);
+    kit_.end();
     page_mc.reset();
     list_mc.reset();
     list_ar.clear();

@@ -15,10 +15,8 @@
 #include "platform/Sprite.h"
 #include "platform/Xml.h"
 #include "shell/Page.h"
+#include "shell/PageKit.h"
 
-namespace com::tavrin {
-class SendPost;
-}
 class Tamsel;
 class Genie;
 class Item;
@@ -62,6 +60,8 @@ private:
     void markFace(std::int32_t n);
     void setButtons(bool on);
     void showBox(const std::string& text, std::uint32_t kind, bool buttonsOnOk);
+    void send(const char* url, const std::string& lastName, const std::string& lastValue,
+              void (CsSelGeniePage::*onReply)(const platform::XmlNode& root));
 
     void onMenu(platform::Event& e);
     void onBack(platform::Event& e);
@@ -76,7 +76,6 @@ private:
     void onFaceTap(platform::Event& e);
     void onIconPress(platform::Event& e);
     void onIconTap(platform::Event& e);
-    void onBoxOk(platform::Event& e);
 
     void openItemPopup(const char* id);
     void fillPopupGenie(platform::MovieClip& content);
@@ -84,15 +83,13 @@ private:
     void closeItemPopup(platform::Event& e);
     void removeItemPopup();
 
-    void post(const char* url, const std::string& lastName, const std::string& lastValue, bool itemUse);
-    void endPost();
-    void onSaveReply(platform::Event& e);
-    void onItemReply(platform::Event& e);
-    void onPostError(platform::Event& e);
+    void onSaveReply(const platform::XmlNode& root);
+    void onItemReply(const platform::XmlNode& root);
     // A "true" item reply; false when its values do not fit (nothing is changed then).
     bool applyItem(const platform::XmlNode& root);
 
     Tamsel& tamsel;
+    PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc;
     std::shared_ptr<platform::MovieClip> gNb_mc;
     std::int32_t curGenieIdx_ = -1;
@@ -115,9 +112,8 @@ private:
     std::string popupID_;
     std::shared_ptr<Popup> popup_;
     std::shared_ptr<platform::MovieClip> popupIcon_;
-    std::shared_ptr<AlertPopup> alertPopup_;
-    bool boxTurnsButtonsOn_ = false;
-    std::shared_ptr<com::tavrin::SendPost> sendPost_;
+    // The one OK box at a time: a new one replaces it.
+    std::weak_ptr<AlertPopup> okBox_;
     // The genie an item request is for, and its level when it was sent.
     std::int32_t itemGenieIdx_ = -1;
     std::uint32_t levelBefore_ = 0;

@@ -7,24 +7,19 @@
 #include "account/Genie_info.h"
 #include "account/Item_info.h"
 #include "com/tavrin/PexorUtil.h"
-#include "com/tavrin/SendPost.h"
 #include "platform/AssetLibrary.h"
 #include "platform/Runtime.h"
 #include "platform/Timer.h"
 #include "shell/AlertPopup.h"
-#include "shell/AlertPopupEvent.h"
 #include "shell/FlingScroller.h"
 #include "shell/Popup.h"
 #include "shell/PopupGuide.h"
 #include "shell/PopupManage.h"
 #include "shell/Tamsel.h"
-#include "shell/TamselEvent.h"
 
 using platform::Event;
 namespace ev = platform::events;
 using com::tavrin::PexorUtil;
-using com::tavrin::SendPost;
-using com::tavrin::SendPostEvent;
 
 namespace {
 
@@ -36,8 +31,6 @@ const Gacha::TabInfo kTabs[3] = {
 
 constexpr const char* kTabButtons[3] = {"btn_snack", "btn_item", "btn_genie"};
 
-constexpr const char* kTransportError = "통신 오류 입니다. 다시 시도해 주세요.";
-constexpr const char* kFaultyReply = "통신 결과에 오류가 있습니다. 다시  시도해 주세요.";
 
 // Where the reveal effect bursts (the machine's outlet) and where the strip's cells put their
 // icon and count, in page-clip and cell coordinates.
@@ -56,16 +49,16 @@ platform::DisplayObject* asObject(platform::EventDispatcher* d) { return dynamic
 
 const Gacha::TabInfo& Gacha::tabInfo(std::uint32_t tab) { return kTabs[tab > 2 ? 0 : tab]; }
 
-Gacha::Gacha(Tamsel& t) : tamsel(t) {
-    page_mc = platform::Runtime::current().assets().makeClip("$m_gachaPage");
-    page_mc->setName("gacha_page");
+Gacha::Gacha(Tamsel& t) : tamsel(t), kit_(t) {
+    page_mc = kit_.addClip("$m_gachaPage", "gacha_page");
     page_mc->setX(PAGE_X);
     page_mc->setY(PAGE_Y);
-    tamsel.main_mc->addChild(page_mc);
+    // The page clip is displaced; boxes and their dim go back to the stage's origin.
+    kit_.setBoxParent(page_mc, static_cast<std::int32_t>(-PAGE_X), static_cast<std::int32_t>(-PAGE_Y));
     drawGnb();
 }
 
-Gacha::~Gacha() { cancelTimer(); }
+Gacha::~Gacha() = default;
 
 void Gacha::drawGnb() {
     gNb_mc = platform::Runtime::current().assets().makeClip("gnb_subPage_m");
@@ -214,12 +207,16 @@ void Gacha::drawBottom() {
 }
 
 void Gacha::showBox(const std::string& text, std::uint32_t kind) {
-    auto box = AlertPopup::makeText(*page_mc, text, kind);
-    // The page clip is displaced; the box and its dim go back to the stage's origin.
-    box->moveX(static_cast<std::int32_t>(-PAGE_X));
-    box->moveY(static_cast<std::int32_t>(-PAGE_Y));
-    if (alertPopup_ && alertPopup_ != box && alertPopup_->kind() != 1) alertPopup_->end();
-    alertPopup_ = box;
+    // A new box ends the question still open.
+    closeQuestion();
+    if (kind != 3) {
+        kit_.showBox(text, kind);
+        return;
+    }
+    // Asked once: yes starts the draw without checking again.
+    question_ = kit_.askBox(text, [this] {
+        if (buttonsOn_) startGacha();
+    });
 }
 
 // ---- Controls ----
@@ -299,28 +296,18 @@ void Gacha::onStart(Event&) {
                 : "같은 종류의  아이템은 " + std::to_string(Item_info::itemLimit) +
                       "개 까지만 저장할 수 있어요. 아이템을 뽑으실 건가요?";
         showBox(text, 3);
-        alertPopup_->addEventListener(AlertPopupEvent::BTN_YES, this, &Gacha::onFullYes);
-        alertPopup_->addEventListener(AlertPopupEvent::BTN_NO, this, &Gacha::onFullNo);
         return;
     }
     startGacha();
 }
 
 void Gacha::closeQuestion() {
-    if (!alertPopup_) return;
-    alertPopup_->removeEventListener(AlertPopupEvent::BTN_YES, this, &Gacha::onFullYes);
-    alertPopup_->removeEventListener(AlertPopupEvent::BTN_NO, this, &Gacha::onFullNo);
-    alertPopup_->end();
-    alertPopup_.reset();
+    auto question = question_.lock();
+    question_.reset();
+    if (!question) return;
+    question->removeAllEventListeners();
+    question->end();
 }
-
-void Gacha::onFullYes(Event&) {
-    closeQuestion();
-    // Asked once: the draw starts without checking again.
-    if (buttonsOn_) startGacha();
-}
-
-void Gacha::onFullNo(Event&) { closeQuestion(); }
 
 // ---- The draw ----
 
@@ -343,44 +330,23 @@ void Gacha::startGacha() {
     Tamsel::setCoin(-tab.cost);
     drawCost_ = before - Tamsel::getCoin();
     updateCoinText();
-    cancelTimer();
-    timeoutID_ = std::make_shared<platform::Timer>(static_cast<double>(MACHINE_MS), 1);
-    timeoutID_->addEventListener(ev::TIMER_COMPLETE, this, &Gacha::onTimer);
-    timeoutID_->start();
-    endPost();
-    sendPost_ = std::make_shared<SendPost>(SendPost::Fields{{"uIdx", std::to_string(Tamsel::uIdx)},
-                                                            {"uid", Tamsel::uid},
-                                                            {"kind", std::to_string(drawTab_)}},
-                                           Tamsel::GACHA_URL);
-    sendPost_->addEventListener(SendPostEvent::SAVE_END, this, &Gacha::onSaveEnd);
-    sendPost_->addEventListener(SendPostEvent::SAVE_ERROR, this, &Gacha::onSaveError);
-    sendPost_->sendPost();
+    kit_.cancel(timeoutID_);
+    timeoutID_ = kit_.after(static_cast<double>(MACHINE_MS), [this] { onTimer(); });
+    kit_.cancelRequests();
+    kit_.request({{"uIdx", std::to_string(Tamsel::uIdx)}, {"uid", Tamsel::uid}, {"kind", std::to_string(drawTab_)}},
+                 Tamsel::GACHA_URL, [this](const platform::XmlNode& root) { onSaveEnd(root); },
+                 PageKit::Failure::call([this] {
+                     if (drawing_) abandonDraw(PageKit::TRANSPORT_TEXT_SPACED);
+                 }));
 }
 
-void Gacha::cancelTimer() {
-    if (!timeoutID_) return;
-    timeoutID_->stop();
-    timeoutID_->removeEventListener(ev::TIMER_COMPLETE, this, &Gacha::onTimer);
-    if (platform::Runtime::exists()) platform::Runtime::current().release(std::move(timeoutID_));
+void Gacha::onTimer() {
     timeoutID_.reset();
-}
-
-void Gacha::endPost() {
-    if (!sendPost_) return;
-    sendPost_->removeEventListener(SendPostEvent::SAVE_END, this, &Gacha::onSaveEnd);
-    sendPost_->removeEventListener(SendPostEvent::SAVE_ERROR, this, &Gacha::onSaveError);
-    sendPost_->end();
-    if (platform::Runtime::exists()) platform::Runtime::current().release(std::move(sendPost_));
-    sendPost_.reset();
-}
-
-void Gacha::onTimer(Event&) {
-    cancelTimer();
     if (drawing_) completionSignal();
 }
 
 void Gacha::abandonDraw(const std::string& text) {
-    cancelTimer();
+    kit_.cancel(timeoutID_);
     drawing_ = false;
     isEndGacha_ = false;
     // The draw did not happen (or its outcome is unknown and the server keeps the account):
@@ -392,14 +358,11 @@ void Gacha::abandonDraw(const std::string& text) {
     setButtons(true);
 }
 
-void Gacha::onSaveEnd(Event&) {
-    if (!sendPost_) return;
-    const platform::XmlNode root = sendPost_->getXML();
-    endPost();
+void Gacha::onSaveEnd(const platform::XmlNode& root) {
     if (!drawing_) return;
     const platform::XmlNode rs = root.child("RS");
     if (!rs.exists()) {
-        abandonDraw(kFaultyReply);
+        abandonDraw(PageKit::FAULTY_REPLY_TEXT);
         return;
     }
     if (rs.text() == "false") {
@@ -411,15 +374,10 @@ void Gacha::onSaveEnd(Event&) {
     else if (drawTab_ == ITEM) ok = applyItemReply(root);
     else ok = applyGenieReply(root);
     if (!ok) {
-        abandonDraw(kFaultyReply);
+        abandonDraw(PageKit::FAULTY_REPLY_TEXT);
         return;
     }
     completionSignal();
-}
-
-void Gacha::onSaveError(Event&) {
-    endPost();
-    if (drawing_) abandonDraw(kTransportError);
 }
 
 bool Gacha::applySnackReply(const platform::XmlNode& root) {
@@ -475,7 +433,7 @@ void Gacha::completionSignal() {
         isEndGacha_ = true;
         return;
     }
-    cancelTimer();
+    kit_.cancel(timeoutID_);
     reveal();
 }
 
@@ -620,8 +578,6 @@ void Gacha::closeResult(Event&) {
 }
 
 void Gacha::end() {
-    cancelTimer();
-    endPost();
     drawing_ = false;
     removeResultPopup();
     if (scroller_) {
@@ -633,14 +589,8 @@ void Gacha::end() {
         popupGuide_.reset();
     }
     removeEventListener(ev::ENTER_FRAME, this, &Gacha::watchEffect);
-    if (alertPopup_) {
-        alertPopup_->removeEventListener(AlertPopupEvent::BTN_YES, this, &Gacha::onFullYes);
-        alertPopup_->removeEventListener(AlertPopupEvent::BTN_NO, this, &Gacha::onFullNo);
-        alertPopup_->end();
-        alertPopup_.reset();
-    }
     setButtons(false);
-    hub::detach(page_mc);
+    kit_.end();
     page_mc.reset();
     bottomList_mc.reset();
     gacha_ef.reset();

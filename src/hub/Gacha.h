@@ -18,12 +18,10 @@
 #include "platform/Sprite.h"
 #include "platform/Xml.h"
 #include "shell/Page.h"
+#include "shell/PageKit.h"
 
 namespace platform {
 class Timer;
-}
-namespace com::tavrin {
-class SendPost;
 }
 class Tamsel;
 class Popup;
@@ -82,16 +80,11 @@ private:
     void onGuideTap(platform::Event& e);
     void onArrowPress(platform::Event& e);
     void onArrowTap(platform::Event& e);
-    void onFullYes(platform::Event& e);
-    void onFullNo(platform::Event& e);
     void closeQuestion();
 
     void startGacha();
-    void onTimer(platform::Event& e);
-    void onSaveEnd(platform::Event& e);
-    void onSaveError(platform::Event& e);
-    void endPost();
-    void cancelTimer();
+    void onTimer();
+    void onSaveEnd(const platform::XmlNode& root);
     // The draw did not happen: coins back, machine timer gone, buttons on.
     void abandonDraw(const std::string& text);
     bool applySnackReply(const platform::XmlNode& root);
@@ -106,6 +99,7 @@ private:
     void removeResultPopup();
 
     Tamsel& tamsel;
+    PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc;
     std::shared_ptr<platform::MovieClip> gNb_mc;
     std::uint32_t subPageNum_ = 0;
@@ -119,7 +113,6 @@ private:
     std::int32_t drawCost_ = 0;
 
     std::shared_ptr<platform::Timer> timeoutID_;
-    std::shared_ptr<com::tavrin::SendPost> sendPost_;
     std::array<std::int32_t, 2> snackID_ar{}, snackNum_ar{};
     std::int32_t itemID_ = 0, itemNum_ = 0;
     std::int32_t genieID_ = 0;
@@ -128,7 +121,8 @@ private:
     std::shared_ptr<Popup> popup_;
     std::vector<std::shared_ptr<platform::MovieClip>> popupIcons_;
     std::shared_ptr<platform::MovieClip> jackpot_mc;
-    std::shared_ptr<AlertPopup> alertPopup_;
+    // The question whether to draw into a full store, while it is open.
+    std::weak_ptr<AlertPopup> question_;
     std::shared_ptr<PopupGuide> popupGuide_;
     std::shared_ptr<platform::MovieClip> gacha_ef;
 

@@ -65,16 +65,15 @@ MovieClip* asClip(platform::EventDispatcher* d) {
 
 }  // namespace
 
-MainPage::MainPage(Tamsel& t) : tamsel(t) { makePage(); }
+MainPage::MainPage(Tamsel& t) : tamsel(t), kit_(t) { makePage(); }
 
 MainPage::~MainPage() = default;
 
 void MainPage::makePage() {
     auto& assets = platform::Runtime::current().assets();
     // 1. The page clip on the page layer.
-    page_mc = assets.makeClip("$m_main_page");
-    page_mc->setName("main_page");
-    tamsel.main_mc->addChild(page_mc);
+    page_mc = kit_.addClip("$m_main_page", "main_page");
+    kit_.setBoxParent(page_mc);
     // 2. The counters, set once.
     hub::setText(page_mc, "cookie_txt", com::tavrin::PexorUtil::insertComma(tamsel.cookie ? tamsel.cookie->getCookie() : 0));
     hub::setText(page_mc, "coin_txt", com::tavrin::PexorUtil::insertComma(Tamsel::getCoin()));
@@ -281,7 +280,7 @@ void MainPage::drawFriendTab() {
 
 void MainPage::navigate(std::uint32_t page) {
     // Handled inside the send: this page has been ended when it returns.
-    tamsel.go(page);
+    kit_.go(page);
 }
 
 void MainPage::btn_down(Event& e) {
@@ -338,7 +337,7 @@ void MainPage::goFriend(Event& e) {
     if (!b) return;
     if (Tamsel::isLogout) {
         // The latch stays open: the member may log in and come back, or tap again.
-        AlertPopup::makeText(*page_mc, "로그인 후 이용해 주세요.", 1);
+        kit_.box("로그인 후 이용해 주세요.");
         return;
     }
     std::uint32_t page = Tamsel::FRIEND_PAGE;
@@ -382,7 +381,7 @@ void MainPage::end() {
     pageMc_ar.clear();
     hub::detach(mainBanner);
     mainBanner.reset();
-    hub::detach(page_mc);
+    kit_.end();
     page_mc.reset();
     finger_mc.reset();
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "shell/Page.h"
+#include "shell/PageKit.h"
 #include "platform/MovieClip.h"
 #include "platform/Sprite.h"
 
@@ -82,6 +83,7 @@ private:
     void navigate(std::uint32_t page);
 
     Tamsel& tamsel;
+    PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc;
     std::shared_ptr<Genie> genie;
     std::shared_ptr<platform::MovieClip> genie_mc;

@@ -13,13 +13,14 @@
 using platform::Event;
 namespace ev = platform::events;
 
-PopupPresent::PopupPresent(Tamsel& tamsel) : tamsel_(tamsel) {
+PopupPresent::PopupPresent(Tamsel& tamsel) : tamsel_(tamsel), kit_(tamsel) {
     snd_talk_ = platform::Sound::fromSymbol("$snd_talk");
     makePopup();
 }
 
-// The owner ends the popup; a popup dropped without end() only stops its steps.
-PopupPresent::~PopupPresent() { cancelStep(); }
+// The owner ends the popup; a popup dropped without end() only stops its steps (the kit goes
+// with it).
+PopupPresent::~PopupPresent() = default;
 
 std::size_t PopupPresent::slotCount() const {
     std::size_t n = 0;
@@ -85,33 +86,18 @@ void PopupPresent::drawItem_popup(std::size_t i) {
         itemMc_ar_.push_back(icon);
         slot->gotoAndPlay(1);
     }
-    if (Tamsel::isEffectSnd && snd_talk_) snd_talk_->play(0, 1);
+    if (Tamsel::isEffectSnd && snd_talk_) kit_.play(snd_talk_, 0, 1);
     if (popupID_ == "311")
         hub::setText(content_, "txt",
                      std::string(Item_info::getItemName(reward_.itemId)) + " (" + std::to_string(i + 1) + "개)");
     nextStep_ = i + 1;
-    cancelStep();
-    intervalId_ = std::make_shared<platform::Timer>(STEP_MS, 1);
-    intervalId_->addEventListener(ev::TIMER_COMPLETE, this, &PopupPresent::onStep);
-    intervalId_->start();
+    kit_.cancel(intervalId_);
+    intervalId_ = kit_.after(STEP_MS, [this] { onStep(); });
 }
 
-void PopupPresent::onStep(Event&) {
-    // The timer is done; drop it after this event.
-    if (intervalId_) {
-        intervalId_->removeEventListener(ev::TIMER_COMPLETE, this, &PopupPresent::onStep);
-        platform::Runtime::current().release(std::move(intervalId_));
-        intervalId_.reset();
-    }
-    drawItem_popup(nextStep_);
-}
-
-void PopupPresent::cancelStep() {
-    if (!intervalId_) return;
-    intervalId_->stop();
-    intervalId_->removeEventListener(ev::TIMER_COMPLETE, this, &PopupPresent::onStep);
-    if (platform::Runtime::exists()) platform::Runtime::current().release(std::move(intervalId_));
+void PopupPresent::onStep() {
     intervalId_.reset();
+    drawItem_popup(nextStep_);
 }
 
 void PopupPresent::removeIcons() {
@@ -125,7 +111,7 @@ void PopupPresent::removePopup(Event&) {
         ok->removeEventListener(ev::CLICK, this, &PopupPresent::removePopup);
         ButtonFace::disarm(*ok);
     }
-    cancelStep();
+    kit_.cancel(intervalId_);
     // The reward has been seen: the next home page shows no popup.
     Tamsel::loginItem_ar.clear();
     removeIcons();
@@ -135,7 +121,7 @@ void PopupPresent::removePopup(Event&) {
 }
 
 void PopupPresent::end() {
-    cancelStep();
+    kit_.end();
     removeIcons();
     if (auto ok = hub::clipAt(content_, "btn_ok")) ok->removeEventListener(ev::CLICK, this, &PopupPresent::removePopup);
     if (popup_ && popup_->popup_mc && tamsel_.popupManage) tamsel_.popupManage->deletePopup(popupID_);

@@ -10,6 +10,7 @@
 #include "LoginReward.h"
 #include "platform/EventDispatcher.h"
 #include "platform/MovieClip.h"
+#include "shell/PageKit.h"
 
 namespace platform {
 class Timer;
@@ -40,14 +41,15 @@ public:
 private:
     void makePopup();
     void drawItem_popup(std::size_t i);
-    void onStep(platform::Event& e);
+    void onStep();
     void removePopup(platform::Event& e);
-    void cancelStep();
     void removeIcons();
     // The slots the content clip offers (icon_0, icon_1, ...).
     std::size_t slotCount() const;
 
     Tamsel& tamsel_;
+    // Its step timer and talk sounds.
+    PageKit kit_;
     hub::LoginReward reward_;
     std::string popupID_;
     std::shared_ptr<Popup> popup_;

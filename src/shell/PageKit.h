@@ -142,6 +142,19 @@ public:
         disarm(b);
     }
 
+    // Controls switched on and off together: listen()/button() when `on`, else undone.
+    template <class C, class E>
+    void listen(bool on, const std::shared_ptr<platform::EventDispatcher>& target, const std::string& type, C* owner,
+                void (C::*m)(E&)) {
+        if (on) listen(target, type, owner, m);
+        else unlisten(target, type, owner, m);
+    }
+    template <class C>
+    void button(bool on, const std::shared_ptr<platform::MovieClip>& b, C* owner, void (C::*m)(platform::Event&)) {
+        if (on) button(b, owner, m);
+        else unbutton(b, owner, m);
+    }
+
     // ---- Boxes ----
     // Where boxes go (weakly held) and by how much they move back to the stage's origin,
     // for a page clip displaced from it. Without one they go on the page layer.

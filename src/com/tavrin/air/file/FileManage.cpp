@@ -15,13 +15,14 @@
 #include "platform/Xml.h"
 #include "shell/AlertPopup.h"
 #include "shell/AlertPopupEvent.h"
+#include "shell/PageKit.h"
 #include "shell/Tamsel.h"
 
 namespace {
 
 constexpr std::size_t kSetFields = 7;
 constexpr std::size_t kPassField = 5;
-constexpr const char* kTransportError = "통신 오류입니다. 다시 시도해 주세요.";
+constexpr const char* kTransportError = PageKit::TRANSPORT_TEXT;
 
 platform::FileSystem& files() { return platform::Runtime::current().files(); }
 platform::CredentialStore& credentials() { return platform::Runtime::current().credentials(); }
