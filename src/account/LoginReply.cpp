@@ -155,6 +155,7 @@ std::vector<Notice> LoginReply::readNotices(const XmlNode& noticeList) {
     std::vector<Notice> out;
     for (const XmlNode& n : noticeList.children("NOTICE_POPUP")) {
         Notice notice;
+        notice.title = n.child("TITLE").text();
         notice.image = n.child("IMAGE").text();
         notice.link = n.child("LINK").text();
         out.push_back(std::move(notice));

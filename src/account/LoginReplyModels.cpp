@@ -151,12 +151,19 @@ std::vector<std::shared_ptr<Friend>> LoginReplyModels::readFriendList(const XmlN
     std::vector<std::shared_ptr<Friend>> out;
     for (const XmlNode& f : list.children("FRIEND")) {
         const std::string uIdxText = f.child("UIDX").text();
-        const std::uint32_t charID = toUint(f.child(charTag));
-        const std::uint32_t face = toUint(f.child(faceTag));
-        if (!Genie::validCharID(charID) || !Genie::validFace(face)) {
-            accountTrace("user " + uIdxText + " with genie " + std::to_string(charID) + " face " +
-                         std::to_string(face) + " left out");
-            continue;
+        // The person stays whatever their genie: a character or face no art shows is drawn
+        // with the nearest picture the art has, and the odd value is noted.
+        std::uint32_t charID = toUint(f.child(charTag));
+        std::uint32_t face = toUint(f.child(faceTag));
+        if (!Genie::validCharID(charID)) {
+            accountTrace("user " + uIdxText + ": genie character " + std::to_string(charID) + " shown as " +
+                         std::to_string(FALLBACK_CHAR_ID));
+            charID = FALLBACK_CHAR_ID;
+        }
+        if (!Genie::validFace(face)) {
+            accountTrace("user " + uIdxText + ": genie face " + std::to_string(face) + " shown as " +
+                         std::to_string(FALLBACK_FACE));
+            face = FALLBACK_FACE;
         }
         const auto [studyLevel, studyUnit] = studyOf(study, uIdxText);
         const bool isFriend = kind == FriendKind::Friend;

@@ -23,6 +23,10 @@ class Note;
 
 class LoginReplyModels {
 public:
+    // The picture of another user's genie whose character or face the art does not have.
+    static constexpr std::uint32_t FALLBACK_CHAR_ID = 1;
+    static constexpr std::uint32_t FALLBACK_FACE = 3;
+
     // Number texts of a reply: an unsigned value has its fraction cut and wraps at 32 bits;
     // an empty or non-numeric text is 0.
     static std::uint32_t toUint(std::string_view text);

@@ -21,7 +21,7 @@ const char* usage() {
            "  --run-ms N          run N ms of app time, then exit (headless default 5000)\n"
            "  --screenshot FILE   headless: write a PNG of the stage at the end\n"
            "  --script FILE       headless: run a scenario (see README) and exit with its result\n"
-           "  --user-key-sep S    text between id and password digest in the user key (default none)\n"
+           "  --user-key-sep C    the one character between id and index in the user key (default |)\n"
            "  --upper-digests     spell digests in upper-case hex\n";
 }
 
@@ -74,6 +74,9 @@ Options parseOptions(int argc, char** argv) {
         } else if (a == "--help" || a == "-h") o.help = true;
         else o.error = "unknown option " + std::string(a);
     }
+    // The server joins id and index by exactly one character; anything else could never match.
+    if (o.error.empty() && cfg.userKeySeparator.size() != 1)
+        o.error = "--user-key-sep takes exactly one character (the server's separator in the user key)";
     while (!cfg.serverBase.empty() && cfg.serverBase.back() == '/') cfg.serverBase.pop_back();
     while (!cfg.downloadBase.empty() && cfg.downloadBase.back() == '/') cfg.downloadBase.pop_back();
     if (cfg.storageDir.empty()) cfg.storageDir = platform::defaultStorageDir();

@@ -17,9 +17,10 @@ struct AppConfig {
     std::string caFile;
     std::string storageDir;
     std::string assetDir;
-    // How the user key digest is spelled for the server: the text put between the id and
-    // the password digest, and whether hex digits are upper case.
-    std::string userKeySeparator;
+    // How digests are spelled for the server: the one character the user key puts between
+    // the id and the index (the service's own field separator, which no stored id holds), and
+    // whether hex digits are upper case.
+    std::string userKeySeparator = "|";
     bool upperCaseDigests = false;
 
     const std::string& downloads() const { return downloadBase.empty() ? serverBase : downloadBase; }

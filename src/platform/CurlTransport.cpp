@@ -29,6 +29,7 @@ struct Transfer {
     bool seen = false;                // a poll has looked at it (its clock starts then)
     bool download = false;            // a GET: the low-speed limit applies, not the deadline
     std::int64_t startedMs = 0;       // runtime time of the first poll that saw it
+    bool opened = false;              // "opened" has been delivered
     std::int64_t lastActivityMs = 0;  // runtime time of the last byte moved either way
     std::int64_t windowStartMs = 0;   // the low-speed window: its start and the body size then
     std::uint64_t windowBytes = 0;
@@ -126,7 +127,7 @@ struct CurlTransport::Impl {
     }
 
     // Sets the request up; false when curl refused an option (the transfer is then not run).
-    bool setUp(Transfer& t, const HttpRequest& req, const std::string& scheme) {
+    bool setUp(Transfer& t, const HttpRequest& req) {
         CURL* e = t.easy;
         bool ok = true;
         auto set = [&ok](CURLcode rc) { ok = ok && rc == CURLE_OK; };
@@ -135,11 +136,9 @@ struct CurlTransport::Impl {
         set(curl_easy_setopt(e, CURLOPT_NOSIGNAL, 1L));
         set(curl_easy_setopt(e, CURLOPT_ERRORBUFFER, t.errbuf));
         set(curl_easy_setopt(e, CURLOPT_PROTOCOLS_STR, "http,https"));
-        // A redirect never leaves the scheme the request started with: a secure request
-        // never goes on in the clear, and nothing reaches file: or other schemes.
-        set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 1L));
-        set(curl_easy_setopt(e, CURLOPT_MAXREDIRS, 5L));
-        set(curl_easy_setopt(e, CURLOPT_REDIR_PROTOCOLS_STR, scheme.c_str()));
+        // Every request goes to the one configured server: a redirect is never followed (it
+        // ends the request as a transport error), so no reply comes from anywhere else.
+        set(curl_easy_setopt(e, CURLOPT_FOLLOWLOCATION, 0L));
         set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYPEER, 1L));
         set(curl_easy_setopt(e, CURLOPT_SSL_VERIFYHOST, 2L));
         if (!settings.caFile.empty()) set(curl_easy_setopt(e, CURLOPT_CAINFO, settings.caFile.c_str()));
@@ -201,6 +200,24 @@ struct CurlTransport::Impl {
         return {};
     }
 
+    // Once the connection (with its secure handshake) is made, or the server has answered.
+    static bool connected(Transfer& t) {
+        curl_off_t pretransfer = 0;
+        long status = 0;
+        curl_easy_getinfo(t.easy, CURLINFO_PRETRANSFER_TIME_T, &pretransfer);
+        curl_easy_getinfo(t.easy, CURLINFO_RESPONSE_CODE, &status);
+        return pretransfer > 0 || status > 0 || !t.body.empty();
+    }
+
+    // Delivers "opened" the first time the transfer is connected; false when its callback
+    // cancelled it.
+    bool deliverOpened(const std::shared_ptr<Transfer>& t) {
+        if (t->opened || !t->easy || !connected(*t)) return true;
+        t->opened = true;
+        if (t->cb.opened) t->cb.opened();
+        return transfers.count(t->id) != 0 && t->easy;
+    }
+
     void deliverDone(const std::shared_ptr<Transfer>& t, const HttpResult& result) {
         transfers.erase(t->id);
         if (t->cb.done) t->cb.done(result);
@@ -232,7 +249,7 @@ std::uint64_t CurlTransport::start(const HttpRequest& req, HttpCallbacks cb) {
         t->startError = "unsupported scheme: " + (scheme.empty() ? std::string("none") : scheme);
     } else if (!impl_->multi || !(t->easy = curl_easy_init())) {
         t->startError = "failed: no transfer handle";
-    } else if (!impl_->setUp(*t, req, scheme) || curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
+    } else if (!impl_->setUp(*t, req) || curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
         t->startError = "failed: the request could not be set up";
         curl_easy_cleanup(t->easy);
         t->easy = nullptr;
@@ -305,6 +322,7 @@ void CurlTransport::poll(std::int64_t nowMs) {
         auto it = m.transfers.find(id);
         if (it == m.transfers.end() || !it->second->easy) continue;
         auto t = it->second;  // stays alive if its own callback cancels it
+        if (!m.deliverOpened(t)) continue;
         if (t->body.size() <= t->reported) continue;
         t->reported = t->body.size();
         curl_off_t length = -1;
@@ -316,6 +334,7 @@ void CurlTransport::poll(std::int64_t nowMs) {
         auto it = m.transfers.find(id);
         if (it == m.transfers.end() || !it->second->easy) return;
         auto t = it->second;
+        if (stallText.empty() && code == CURLE_OK && !m.deliverOpened(t)) return;
         long status = 0;
         curl_easy_getinfo(t->easy, CURLINFO_RESPONSE_CODE, &status);
         HttpResult result;
@@ -324,6 +343,8 @@ void CurlTransport::poll(std::int64_t nowMs) {
         result.mayHaveReached = mayHaveReached(t->easy, code, !stallText.empty() || code == CURLE_OPERATION_TIMEDOUT);
         if (!stallText.empty()) {
             result.error = stallText;
+        } else if (code == CURLE_OK && status >= 300 && status < 400) {
+            result.error = "redirect: HTTP " + std::to_string(status) + " not followed";
         } else if (code == CURLE_OK) {
             result.ok = status > 0 && status < 400;
         } else {

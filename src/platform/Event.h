@@ -64,6 +64,7 @@ inline constexpr const char* DEACTIVATE = "deactivate";
 inline constexpr const char* FOCUS_IN = "focusIn";
 inline constexpr const char* FOCUS_OUT = "focusOut";
 inline constexpr const char* IO_ERROR = "ioError";
+inline constexpr const char* OPEN = "open";
 inline constexpr const char* PROGRESS = "progress";
 inline constexpr const char* HTTP_STATUS = "httpStatus";
 inline constexpr const char* SOUND_COMPLETE = "soundComplete";

@@ -208,6 +208,14 @@ void FakeTransport::poll(std::int64_t nowMs) {
             result.error = r.error;
             result.mayHaveReached = !failedBeforeSending(r.error);
         } else {
+            // The server is reached when its reply first comes due (a transport error never is).
+            if (!p->opened) {
+                p->opened = true;
+                if (p->cb.opened) {
+                    p->cb.opened();
+                    if (!pending_.count(id)) continue;  // cancelled in its own callback
+                }
+            }
             const std::uint64_t size = r.body.size();
             const std::uint64_t limit = r.resetAfter ? std::min<std::uint64_t>(*r.resetAfter, size) : size;
             std::uint64_t arrived = limit;

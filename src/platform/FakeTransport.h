@@ -134,6 +134,7 @@ private:
         std::int64_t startedMs = 0;
         std::uint64_t startPoll = 0;
         std::uint64_t reported = 0;
+        bool opened = false;
     };
     static std::int64_t nextDue(const Pending& p);
 

@@ -84,6 +84,9 @@ void UrlLoader::load(const HttpRequest& req) {
     runtime_ = &rt;
     const std::uint64_t generation = generation_;
     HttpCallbacks cb;
+    cb.opened = [weak, generation] {
+        if (auto self = weak.lock()) self->onOpened(generation);
+    };
     cb.progress = [weak, generation](std::uint64_t loaded, std::uint64_t total) {
         if (auto self = weak.lock()) self->onProgress(generation, loaded, total);
     };
@@ -103,6 +106,11 @@ void UrlLoader::close() {
 // loader while they run: a loader whose owners all let go during a handler is as good as
 // destroyed, and hears nothing more.
 bool UrlLoader::abandoned() const { return weak_from_this().use_count() <= 1; }
+
+void UrlLoader::onOpened(std::uint64_t generation) {
+    if (!current(generation)) return;
+    dispatchEvent(Event(events::OPEN));
+}
 
 void UrlLoader::onProgress(std::uint64_t generation, std::uint64_t loaded, std::uint64_t total) {
     if (!current(generation)) return;

@@ -54,6 +54,7 @@ struct HttpResult {
 bool failedBeforeSending(std::string_view error);
 
 struct HttpCallbacks {
+    std::function<void()> opened;  // once, when the server has been reached (before any progress)
     std::function<void(std::uint64_t loaded, std::uint64_t total)> progress;  // total 0 if unknown
     std::function<void(const HttpResult&)> done;
 };
@@ -86,6 +87,7 @@ struct HttpSettings {
 };
 
 // One request at a time through the runtime's transport, reported as events:
+// OPEN once the connection to the server is made (never for a server that cannot be reached),
 // PROGRESS (ProgressEvent) while bytes arrive, then HTTP_STATUS (status() readable), then
 // COMPLETE when the reply is good, or IO_ERROR (ErrorEvent) on a transport error or a status
 // of 400 and above. Always held by a shared_ptr. close() or dropping the loader cancels the
@@ -111,6 +113,7 @@ public:
     bool mayHaveReached() const { return mayHaveReached_; }
 
 private:
+    void onOpened(std::uint64_t generation);
     void onProgress(std::uint64_t generation, std::uint64_t loaded, std::uint64_t total);
     void onDone(std::uint64_t generation, const HttpResult& result);
     bool current(std::uint64_t generation) const { return id_ != 0 && generation == generation_; }

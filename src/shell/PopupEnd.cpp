@@ -1,5 +1,6 @@
 #include "PopupEnd.h"
 
+#include "ButtonFace.h"
 #include "Popup.h"
 #include "PopupManage.h"
 #include "Tamsel.h"
@@ -25,6 +26,9 @@ PopupEnd::PopupEnd(Tamsel& tamsel) : tamsel_(tamsel) {
     if (auto b = content.getChildByName("btn_yes")) b->addEventListener(CLICK, this, &PopupEnd::onYes);
     if (auto b = content.getChildByName("btn_no")) b->addEventListener(CLICK, this, &PopupEnd::onNo);
     if (auto b = content.getChildByName("btn_close")) b->addEventListener(CLICK, this, &PopupEnd::onNo);
+    // The pressed face while a finger is on a button, as on every other box.
+    for (const char* name : {"btn_yes", "btn_no", "btn_close"})
+        if (auto b = content.find<platform::MovieClip>(name)) ButtonFace::arm(*b);
     // 4. The question.
     if (auto txt = content.find<platform::TextField>("txt"))
         txt->setText(isEnd_ ? "종료할건가요?" : "메인으로 이동할까요?");
@@ -53,6 +57,8 @@ void PopupEnd::disarm() {
     if (auto b = content.getChildByName("btn_yes")) b->removeEventListener(CLICK, this, &PopupEnd::onYes);
     if (auto b = content.getChildByName("btn_no")) b->removeEventListener(CLICK, this, &PopupEnd::onNo);
     if (auto b = content.getChildByName("btn_close")) b->removeEventListener(CLICK, this, &PopupEnd::onNo);
+    for (const char* name : {"btn_yes", "btn_no", "btn_close"})
+        if (auto b = content.find<platform::MovieClip>(name)) ButtonFace::disarm(*b);
 }
 
 void PopupEnd::close() {

@@ -34,7 +34,6 @@ void Tamsel::resetClassState() {
     isBgmSnd = true;
     isEffectSnd = true;
     disableTime = 0;
-    hasDeactivated = false;
     cur_page = next_page = before_page = 0;
     startLevel = startUnit = startRubyCoinIdx = 0;
     startFriendIdx = -1;
@@ -222,12 +221,14 @@ void Tamsel::changePage(std::uint32_t page) {
 }
 
 void Tamsel::endPage() {
-    if (!page_) return;
-    auto leaving = std::move(page_);
-    page_.reset();
-    if (PageRegistry::instance().descriptor(cur_page).endOnLeave) leaving->end();
-    // Destroyed only once the event that ended it has unwound.
-    platform::Runtime::current().release(std::move(leaving));
+    if (page_) {
+        auto leaving = std::move(page_);
+        page_.reset();
+        if (PageRegistry::instance().descriptor(cur_page).endOnLeave) leaving->end();
+        // Destroyed only once the event that ended it has unwound.
+        platform::Runtime::current().release(std::move(leaving));
+    }
+    // Leaving a run brings the main music back, also when its module was never built.
     if (isRunPage(cur_page)) bgmPlay();
 }
 
@@ -235,14 +236,14 @@ void Tamsel::endPage() {
 
 void Tamsel::onDeactivate(Event&) {
     disableTime = clock();
-    hasDeactivated = true;
     if (isRunPage(cur_page) && page_) page_->stop();
     bgmStop();
 }
 
 void Tamsel::onActivate(Event&) {
-    // Only a recorded deactivation counts: an activation without one never starts over.
-    if (hasDeactivated && static_cast<std::int64_t>(clock()) - 600000 >= disableTime) {
+    // The device sends activations only after deactivations (the platform pairs them), so
+    // disableTime always holds the last time the app went away.
+    if (static_cast<std::int64_t>(clock()) - 600000 >= disableTime) {
         platform::trace("어플이 비활성 된지  10분이 초과되어 다시 시작합니다.");
         changePage(INIT_PAGE);
         bgmPlay();

@@ -40,6 +40,7 @@ struct LoginItem {
 
 // A notice popup of the login reply: an image file name and a link.
 struct Notice {
+    std::string title;  // not shown
     std::string image;
     std::string link;
 };
@@ -148,8 +149,6 @@ public:
     static inline bool isBgmSnd = true;
     static inline bool isEffectSnd = true;
     static inline std::int32_t disableTime = 0;
-    // Whether disableTime holds a real deactivation (the background rule needs one).
-    static inline bool hasDeactivated = false;
 
     // Navigation and the hand-over to a run.
     static inline std::uint32_t cur_page = 0;

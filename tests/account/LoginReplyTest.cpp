@@ -101,7 +101,8 @@ TEST_F(LoginReply, GeniesWithOutOfRangeIdsLeftOut) {
 
 TEST_F(LoginReply, FriendsWithTheirStudyPositions) {
     readAll();
-    ASSERT_EQ(Tamsel::friend_ar.size(), 3u);  // 103 has no genie art and is left out
+    // 103's genie has a character no art shows: the friend stays, the genie gets the nearest picture.
+    ASSERT_EQ(Tamsel::friend_ar.size(), 4u);
     const Friend& a = *Tamsel::friend_ar[0];
     EXPECT_EQ(a.uIdx, 101u);
     EXPECT_EQ(a.friendShip, 120u);
@@ -117,7 +118,13 @@ TEST_F(LoginReply, FriendsWithTheirStudyPositions) {
     EXPECT_EQ(b.studyLevel, 2u);  // its entry stands first in the study list
     EXPECT_EQ(b.studyUnit, 50u);
     EXPECT_TRUE(b.isBan);
-    const Friend& c = *Tamsel::friend_ar[2];
+    const Friend& pictureless = *Tamsel::friend_ar[2];
+    EXPECT_EQ(pictureless.uIdx, 103u);
+    EXPECT_EQ(pictureless.nickName, "없는지니");
+    EXPECT_EQ(pictureless.genie.charID, 1u);
+    EXPECT_EQ(pictureless.genie.basicFace, 1u);  // its face was valid and stays
+    EXPECT_TRUE(traced("user 103: genie character 0 shown as 1"));
+    const Friend& c = *Tamsel::friend_ar[3];
     EXPECT_EQ(c.uIdx, 104u);
     EXPECT_FALSE(c.isBan);        // BAN 2
     EXPECT_EQ(c.studyLevel, 1u);  // its only entry names level 5
@@ -211,7 +218,7 @@ TEST_F(AccountTest, FriendDataReply) {
         <ALLOWFRIEND_LIST>
           <FRIEND><UIDX>501</UIDX><NICKNAME>요청</NICKNAME><CHARID>5</CHARID><BASICFACE>4</BASICFACE><LEVEL>3</LEVEL>
             <DEX>20.7</DEX><MANA>25.7</MANA><PHY>25.7</PHY><HERONUM>1</HERONUM></FRIEND>
-          <FRIEND><UIDX>502</UIDX><CHARID>11</CHARID><BASICFACE>1</BASICFACE></FRIEND>
+          <FRIEND><UIDX>502</UIDX><NICKNAME>낯선지니</NICKNAME><CHARID>11</CHARID><BASICFACE>7</BASICFACE></FRIEND>
         </ALLOWFRIEND_LIST>
         <ALLOWFRIEND_STUDY><FRIEND><UIDX>501</UIDX><STUDY_LEVEL>3</STUDY_LEVEL><STUDY_UNIT>120</STUDY_UNIT></FRIEND></ALLOWFRIEND_STUDY>
         <NOTE_LIST>
@@ -225,7 +232,13 @@ TEST_F(AccountTest, FriendDataReply) {
     ASSERT_EQ(Tamsel::friend_ar.size(), 1u);
     EXPECT_EQ(Tamsel::friend_ar[0]->studyUnit, 8u);
     EXPECT_EQ(Tamsel::friendRecom_ar[0]->uIdx, 300u);  // kept: the reply has no recommendations
-    ASSERT_EQ(info.allowFriend_ar.size(), 1u);
+    // A requester whose genie no art shows stays, with the nearest picture (character 1, face 3).
+    ASSERT_EQ(info.allowFriend_ar.size(), 2u);
+    EXPECT_EQ(info.allowFriend_ar[1]->nickName, "낯선지니");
+    EXPECT_EQ(info.allowFriend_ar[1]->genie.charID, 1u);
+    EXPECT_EQ(info.allowFriend_ar[1]->genie.basicFace, 3u);
+    EXPECT_TRUE(traced("user 502: genie character 11 shown as 1"));
+    EXPECT_TRUE(traced("user 502: genie face 7 shown as 3"));
     const Friend& r = *info.allowFriend_ar[0];
     EXPECT_EQ(r.genie.charID, 5u);
     EXPECT_EQ(r.genie.level, 3u);

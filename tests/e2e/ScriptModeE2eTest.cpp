@@ -54,3 +54,17 @@ TEST(ScriptModeE2e, AFirstRunScenarioPassesAndAWrongExpectationFails) {
     std::filesystem::remove_all(storage);
     std::filesystem::remove(shot);
 }
+
+TEST(ScriptModeE2e, AUserKeySeparatorOtherThanOneCharacterIsRefusedAtStartUp) {
+    const auto storage = (std::filesystem::temp_directory_path() / ("tamsel-sep-" + std::to_string(::getpid()))).string();
+    for (const std::string sep : {"", "ab", "::"}) {
+        std::string out;
+        EXPECT_EQ(e2e::runProgram({TAMSEL_APP_BIN, "--headless", "--run-ms", "1", "--storage", storage,
+                                   "--server", "http://127.0.0.1:9", "--user-key-sep", sep},
+                                  out),
+                  2)
+            << "'" << sep << "': " << out;
+        EXPECT_NE(out.find("--user-key-sep takes exactly one character"), std::string::npos) << out;
+    }
+    std::filesystem::remove_all(storage);
+}

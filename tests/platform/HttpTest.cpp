@@ -10,6 +10,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -42,7 +43,7 @@ namespace {
 
 using Form = std::vector<std::pair<std::string, std::string>>;
 
-// What a transport delivered, in order: "p:<loaded>/<total>" and "done".
+// What a transport delivered, in order: "open", "p:<loaded>/<total>" and "done".
 struct Recorder {
     std::vector<std::string> calls;
     std::vector<std::pair<std::uint64_t, std::uint64_t>> progress;
@@ -50,6 +51,7 @@ struct Recorder {
 
     HttpCallbacks callbacks() {
         HttpCallbacks cb;
+        cb.opened = [this] { calls.push_back("open"); };
         cb.progress = [this](std::uint64_t loaded, std::uint64_t total) {
             progress.emplace_back(loaded, total);
             calls.push_back("p:" + std::to_string(loaded) + "/" + std::to_string(total));
@@ -242,7 +244,7 @@ TEST(FakeTransport, DelayHoldsTheReplyUntilItsTime) {
     fake.poll(599);
     EXPECT_TRUE(r.calls.empty());
     fake.poll(600);
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"p:1/1", "done"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"open", "p:1/1", "done"}));
 }
 
 TEST(FakeTransport, ChunkedDownloadReportsProgressOverTime) {
@@ -253,7 +255,7 @@ TEST(FakeTransport, ChunkedDownloadReportsProgressOverTime) {
     fake.poll(0);    // first chunk
     fake.poll(50);   // nothing new
     fake.poll(250);  // two more chunks, reported together; the last is short
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"p:4000/12000", "p:10000/12000", "done"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"open", "p:4000/12000", "p:10000/12000", "done"}));
     ASSERT_TRUE(r.result);
     EXPECT_TRUE(r.result->ok);
     EXPECT_EQ(r.result->body, FakeTransport::patternBody(10000));
@@ -265,7 +267,7 @@ TEST(FakeTransport, ResetAfterBytesGivesProgressThenAnError) {
     Recorder r;
     fake.start(get("http://h/cut"), r.callbacks());
     for (int t = 0; t <= 100; t += 10) fake.poll(t);
-    EXPECT_EQ(r.calls, (std::vector<std::string>{"p:3000/10000", "p:5000/10000", "done"}));
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"open", "p:3000/10000", "p:5000/10000", "done"}));
     EXPECT_FALSE(r.result->ok);
     EXPECT_EQ(r.result->status, 200);
     EXPECT_EQ(r.result->error, "connection reset");
@@ -361,6 +363,7 @@ struct LoaderLog {
                                    if (also) also(e.type());
                                });
         };
+        add("open");
         add(events::PROGRESS);
         add(events::HTTP_STATUS);
         add(events::COMPLETE);
@@ -388,12 +391,13 @@ TEST(UrlLoader, EventsComeInOrderOnLaterTicks) {
 
     fx.frames(3);
     EXPECT_EQ(okLog.events,
-              (std::vector<std::string>{"progress:1000/2000", "progress:2000/2000", "httpStatus:200", "complete"}));
+              (std::vector<std::string>{"open", "progress:1000/2000", "progress:2000/2000", "httpStatus:200", "complete"}));
     EXPECT_EQ(ok->data(), FakeTransport::patternBody(2000));
     EXPECT_EQ(ok->status(), 200);
     EXPECT_FALSE(ok->loading());
 
-    EXPECT_EQ(badLog.events, (std::vector<std::string>{"progress:4/4", "httpStatus:500", "ioError:HTTP status 500"}));
+    EXPECT_EQ(badLog.events,
+              (std::vector<std::string>{"open", "progress:4/4", "httpStatus:500", "ioError:HTTP status 500"}));
     EXPECT_EQ(bad->data(), "oops");
     EXPECT_EQ(goneLog.events, (std::vector<std::string>{"httpStatus:0", "ioError:connection refused"}));
     EXPECT_EQ(gone->errorText(), "connection refused");
@@ -417,7 +421,9 @@ TEST(UrlLoader, NothingArrivesAfterCloseOrDrop) {
 
     // Closed in its first progress handler.
     auto inProgress = UrlLoader::create();
-    LoaderLog progressLog(*inProgress, [&](const std::string&) { inProgress->close(); });
+    LoaderLog progressLog(*inProgress, [&](const std::string& type) {
+        if (type == events::PROGRESS) inProgress->close();
+    });
     inProgress->load(get("http://h/x"));
 
     // Dropped by its owner in the status handler: the loader lives until the dispatch is over.
@@ -433,7 +439,7 @@ TEST(UrlLoader, NothingArrivesAfterCloseOrDrop) {
 
     fx.frames(10);
     EXPECT_TRUE(closedLog.events.empty());
-    EXPECT_EQ(progressLog.events, (std::vector<std::string>{"progress:1000/3000"}));
+    EXPECT_EQ(progressLog.events, (std::vector<std::string>{"open", "progress:1000/3000"}));
     EXPECT_EQ(ownedEvents, (std::vector<std::string>{events::HTTP_STATUS}));
     EXPECT_EQ(owned, nullptr);
     EXPECT_EQ(fx.fake->inFlight(), 0u);
@@ -448,7 +454,7 @@ TEST(UrlLoader, LoadAgainReplacesTheRequestUnderWay) {
     l->load(get("http://h/first"));
     l->load(get("http://h/second"));
     fx.frames(10);
-    EXPECT_EQ(log.events, (std::vector<std::string>{"progress:6/6", "httpStatus:200", "complete"}));
+    EXPECT_EQ(log.events, (std::vector<std::string>{"open", "progress:6/6", "httpStatus:200", "complete"}));
     EXPECT_EQ(l->data(), "second");
     EXPECT_TRUE(fx.fake->requests()[0].cancelled);
 }
@@ -657,14 +663,73 @@ TEST_F(CurlTransportTest, PostBodyArrivesExactlyAsEncoded) {
 TEST_F(CurlTransportTest, DownloadReportsProgressUpToTheFullSize) {
     CurlTransport curl;
     Recorder r;
-    curl.start(get(server.url("/to-big")), r.callbacks());  // a same-scheme redirect is followed
+    curl.start(get(server.url("/big")), r.callbacks());
     ASSERT_TRUE(pollUntil(curl, [&] { return r.result.has_value(); }));
     ASSERT_TRUE(r.result->ok) << r.result->error;
     EXPECT_EQ(r.result->body, FakeTransport::patternBody(1 << 20));
     ASSERT_FALSE(r.progress.empty());
+    EXPECT_EQ(r.calls.front(), "open");
+    EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "open"), 1);
     EXPECT_EQ(r.calls.back(), "done");
     for (std::size_t i = 1; i < r.progress.size(); ++i) EXPECT_GT(r.progress[i].first, r.progress[i - 1].first);
     EXPECT_EQ(r.progress.back(), (std::pair<std::uint64_t, std::uint64_t>{1u << 20, 1u << 20}));
+}
+
+TEST_F(CurlTransportTest, RedirectsAreNeverFollowed) {
+    // Every request goes to the one configured server: a redirect, to the same server or to
+    // another one, ends the request as a transport error, and the other server hears nothing.
+    LoopbackServer other;
+    std::atomic<int> otherHits{0};
+    other.svr->Get("/big", [&](const httplib::Request&, httplib::Response& res) {
+        ++otherHits;
+        res.set_content("elsewhere", "text/plain");
+    });
+    other.start();
+    const std::string elsewhere = "http://localhost:" + std::to_string(other.port) + "/big";
+    server.svr->Get("/to-other", [elsewhere](const httplib::Request&, httplib::Response& res) {
+        res.set_redirect(elsewhere);
+    });
+    CurlTransport curl;
+    for (const char* path : {"/to-big", "/to-other"}) {
+        Recorder r;
+        curl.start(get(server.url(path)), r.callbacks());
+        ASSERT_TRUE(pollUntil(curl, [&] { return r.result.has_value(); })) << path;
+        EXPECT_FALSE(r.result->ok) << path;
+        EXPECT_THAT(r.result->error, StartsWith("redirect")) << path;
+        EXPECT_EQ(r.result->body.find("elsewhere"), std::string::npos) << path;
+    }
+    EXPECT_EQ(otherHits.load(), 0);
+}
+
+TEST(CurlTransportConnect, AHandshakeThatNeverCompletesEndsAtTheConnectTimeout) {
+    // A listener that takes the connection and never answers the secure hello.
+    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    ASSERT_GE(fd, 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    ASSERT_EQ(::listen(fd, 8), 0);
+    socklen_t len = sizeof addr;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+    const std::string url = "https://127.0.0.1:" + std::to_string(ntohs(addr.sin_port)) + "/login";
+
+    HttpSettings settings;
+    settings.connectTimeoutMs = 400;
+    settings.stallTimeoutMs = 8000;
+    CurlTransport curl(settings);
+    Recorder r;
+    const std::int64_t started = realMs();
+    curl.start(post(url, {{"uid", "kid01"}}), r.callbacks());
+    ASSERT_TRUE(pollUntil(curl, [&] { return r.result.has_value(); }, 10000));
+    const std::int64_t took = realMs() - started;
+    ::close(fd);
+    EXPECT_FALSE(r.result->ok);
+    EXPECT_THAT(r.result->error, StartsWith("timeout"));
+    EXPECT_THAT(r.result->error, Not(HasSubstr("no data for")));  // not the stall rule
+    EXPECT_GE(took, 300);
+    EXPECT_LT(took, 4000);
+    EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "open"), 0);
 }
 
 TEST_F(CurlTransportTest, ErrorStatusKeepsStatusAndBody) {
@@ -769,7 +834,7 @@ TEST_F(CurlTransportTest, CancelledTransferDeliversNothingMore) {
         curl.poll(realMs());
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
     }
-    EXPECT_EQ(r.calls.size(), 1u);
+    EXPECT_EQ(r.calls, (std::vector<std::string>{"open", "p:10/1000"}));
 }
 
 TEST_F(CurlTransportTest, ReplyOverTheCapIsTooLarge) {
@@ -795,7 +860,7 @@ TEST_F(CurlTransportTest, FailuresArriveOnPollNeverInsideStart) {
         {"http://127.0.0.1:" + std::to_string(closedPort()) + "/x", "connect failed"},
         {"ftp://127.0.0.1/x", "unsupported scheme"},
         {"file:///etc/hostname", "unsupported scheme"},
-        {server.url("/to-file"), "unsupported scheme"},  // a redirect to another scheme
+        {server.url("/to-file"), "redirect"},  // a redirect to another scheme
     };
     CurlTransport curl;
     for (const auto& c : cases) {
@@ -806,6 +871,8 @@ TEST_F(CurlTransportTest, FailuresArriveOnPollNeverInsideStart) {
         EXPECT_FALSE(r.result->ok) << c.url;
         EXPECT_THAT(r.result->error, StartsWith(c.kind)) << c.url;
         EXPECT_TRUE(r.progress.empty()) << c.url;
+        // A server that was never reached was never opened.
+        EXPECT_EQ(std::count(r.calls.begin(), r.calls.end(), "open"), c.kind == "redirect" ? 1 : 0) << c.url;
     }
 }
 
@@ -900,7 +967,7 @@ TEST(CurlTransportTls, LocalCaIsTrustedOnlyWhenGivenOnlyForItsNameAndNeverLeftFo
         {withCa, goodServer->url("/login", "https"), ""},
         {HttpSettings{}, goodServer->url("/login", "https"), "tls", false},  // unknown CA
         {withCa, wrongServer->url("/login", "https"), "tls", false},       // certificate for another name
-        {withCa, goodServer->url("/to-plain", "https"), "unsupported scheme"},  // after the first hop
+        {withCa, goodServer->url("/to-plain", "https"), "redirect"},  // the server's answer, not followed
     };
     for (const auto& c : cases) {
         CurlTransport curl(c.settings);

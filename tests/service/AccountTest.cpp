@@ -12,7 +12,8 @@ TEST_F(AccountTest, LoginChecksBothDigestsAndSendsTheProfile) {
   EXPECT_EQ(ok->text("LOGIN"), "true");
   const int64_t uidx = num(ok->root(), "UIDX");
   EXPECT_GT(uidx, 0);
-  EXPECT_EQ(ok->text("USERKEY"), sha256Hex("demo" + std::to_string(uidx)));
+  // The default separator is the app's: "|".
+  EXPECT_EQ(ok->text("USERKEY"), sha256Hex("demo|" + std::to_string(uidx)));
   EXPECT_EQ(ok->text("VERSION"), "0.0.14");
   EXPECT_EQ(ok->text("SERVERTIME").size(), 14u);
   for (const char* required :

@@ -80,3 +80,24 @@ TEST(BackKeyQuestion, HiddenByThePopupFlagsShowsNothing) {
     EXPECT_TRUE(fx.h.back());
     EXPECT_EQ(openQuestions(fx), 0);
 }
+
+TEST(BackKeyQuestion, ItsButtonsShowTheirPressedFace) {
+    for (const char* name : {"btn_yes", "btn_no", "btn_close"}) {
+        ShellFixture fx;
+        fx.start();
+        fx.doc->changePage(Tamsel::MAIN_PAGE);
+        ASSERT_TRUE(fx.h.back());
+        const std::string path = std::string("popup_mc.") + name;
+        auto button = fx.h.find<platform::MovieClip>(path);
+        ASSERT_TRUE(button) << name;
+        const auto r = button->getBounds(nullptr);
+        fx.h.pressAt(r.x + r.width / 2, r.y + r.height / 2);
+        EXPECT_EQ(button->currentFrame(), 2) << name;
+        // Sliding off lifts it again and answers nothing.
+        fx.h.moveTo(5, 5);
+        EXPECT_EQ(button->currentFrame(), 1) << name;
+        fx.h.releaseAt(5, 5);
+        EXPECT_EQ(openQuestions(fx), 1) << name;
+        EXPECT_FALSE(fx.h.runtime().app().exitRequested());
+    }
+}

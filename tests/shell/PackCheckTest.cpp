@@ -148,6 +148,23 @@ TEST_F(PackCheck, QuestionNamesTheTableSizesOfWhatDiffers) {
     EXPECT_TRUE(fx.h.net().requests().empty());  // nothing fetched before "yes"
 }
 
+TEST_F(PackCheck, APackListedTwiceIsSizedTwiceAndFetchedOnce) {
+    // b at places 0 and 2: each place counts at the size of b's first place (8 + 8), c at its
+    // own (6); b is asked for once.
+    serverList({{"b.dat", "2"}, {"c.dat", "1"}, {"b.dat", "2"}});
+    fx.h.net().on("/app/t9d/down/b.dat").reply(200, pack(2, {{"bee.mp3", "B"}}));
+    fx.h.net().on("/app/t9d/down/c.dat").reply(200, pack(1, {{"cat.mp3", "C"}}));
+    check(Tamsel::BEANSTALK_FILECHECK);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->str(), kAsk + "22MB");
+    EXPECT_EQ(fx.doc->fileManage->queued(), (std::vector<std::string>{"b.dat", "c.dat"}));
+    ASSERT_TRUE(fx.h.tap("btn_yes"));
+    for (int i = 0; i < 100 && Tamsel::cur_page != Tamsel::BEAN_RUNNING; ++i) fx.h.frames(1);
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::BEAN_RUNNING);
+    EXPECT_EQ(requests("/app/t9d/down/b.dat"), 1u);
+    EXPECT_EQ(requests("/app/t9d/down/c.dat"), 1u);
+}
+
 TEST_F(PackCheck, GuestListsWithGapsAndUnsafeNames) {
     serverList({{"", ""}, {"b.dat", "2"}, {"../x.dat", "1"}, {"A.dat", "1"}, {"e.dat", "1"}});
     check(Tamsel::VALLEY_FILECHECK);

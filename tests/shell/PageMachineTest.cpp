@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "ShellFixture.h"
+#include "com/tavrin/air/file/FileManage.h"
 #include "platform/RecordingSoundBackend.h"
 
 using shelltest::ShellFixture;
@@ -142,9 +143,38 @@ TEST(DeviceRules, ActivationWithoutADeactivationNeverStartsOver) {
     fx.start();
     fx.doc->changePage(Tamsel::MAIN_PAGE);
     fx.h.advance(700000);
+    // A lone activation, more than ten minutes after launch, with none before it.
+    fx.log.lines.clear();
+    fx.h.activate();
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
+    EXPECT_FALSE(fx.log.has("build 5"));
+    EXPECT_FALSE(fx.h.traced("10분이 초과되어 다시 시작합니다."));
     fx.h.deactivate();
     fx.h.activate();  // away for 0 ms: stays
     EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
+}
+
+TEST(DeviceRules, LeavingARunWithoutItsPagePlaysTheMainMusic) {
+    // Each run id, its module not built (a subsystem left out, or a build that failed).
+    for (std::uint32_t run : {Tamsel::VOCA_RUNNING, Tamsel::BEAN_RUNNING, Tamsel::VALLEY_RUNNING,
+                              Tamsel::VOCAFINAL_RUNNING}) {
+        ShellFixture fx;
+        PageRegistry::instance().add(run, [](Tamsel&, const HandOver&) { return std::shared_ptr<Page>(); });
+        fx.start();
+        fx.doc->changePage(Tamsel::MAIN_PAGE);
+        fx.doc->changePage(run);
+        fx.doc->bgmStop();
+        ASSERT_EQ(fx.doc->currentPage(), nullptr);
+        fx.doc->changePage(Tamsel::MAIN_PAGE);
+        EXPECT_TRUE(fx.doc->isBgmPlaying) << run;
+    }
+    // A check page has no music of its own: leaving one does not start it.
+    ShellFixture fx;
+    fx.start();
+    fx.doc->bgmStop();
+    Tamsel::cur_page = Tamsel::VOCASTUDY_FILECHECK;
+    fx.doc->changePage(Tamsel::MAIN_PAGE);
+    EXPECT_FALSE(fx.doc->isBgmPlaying);
 }
 
 TEST(DeviceRules, ARunIsPausedAndResumed) {
@@ -161,6 +191,28 @@ TEST(DeviceRules, ARunIsPausedAndResumed) {
     // Leaving a run plays the main music again.
     fx.doc->changePage(Tamsel::MAIN_PAGE);
     EXPECT_TRUE(fx.doc->isBgmPlaying);
+}
+
+TEST(BackKey, OnACheckPageWithNoCheckRunningGoesBackWithTheMusic) {
+    ShellFixture fx;
+    fx.start();
+    fx.doc->changePage(Tamsel::VOCASTUDY_PAGE);
+    // The check of a study run has stopped the music; its check is over (a download that
+    // failed and was told), the check page still current.
+    Tamsel::fileVersion_ar = {{"a.dat", "1"}};
+    fx.doc->changePage(Tamsel::VOCASTUDY_FILECHECK);
+    ASSERT_TRUE(fx.doc->fileManage);
+    fx.doc->fileManage->stopLoadStudyFile();
+    fx.doc->fileManage.reset();
+    ASSERT_FALSE(fx.doc->isBgmPlaying);
+    fx.log.lines.clear();
+    EXPECT_TRUE(fx.h.back());
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCASTUDY_PAGE);
+    EXPECT_TRUE(fx.log.has("build 14"));
+    EXPECT_FALSE(fx.log.has("build 1"));
+    EXPECT_TRUE(fx.doc->isBgmPlaying);
+    EXPECT_FALSE(fx.h.exists("downLoad_mc"));
+    EXPECT_FALSE(fx.h.exists("alertPopup_mc"));
 }
 
 TEST(BackKey, RoutesByPage) {

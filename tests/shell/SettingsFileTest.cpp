@@ -11,6 +11,11 @@
 #include "platform/Harness.h"
 #include "shell/Tamsel.h"
 
+#include <fstream>
+#include <iterator>
+
+#include "../platform/TempFolder.h"
+
 using Fields = std::vector<std::string>;
 
 namespace {
@@ -261,12 +266,14 @@ TEST_F(SettingsTest, SaveFileListsInOrderOrOnlyTheFirst) {
         ASSERT_TRUE(save->init(list, all));
         save->setIsApp(true);
         Heard heard;
-        for (const char* type : {platform::events::COMPLETE, SaveFileEvent::SAVE_END, platform::events::IO_ERROR})
+        for (const char* type : {"open", platform::events::COMPLETE, SaveFileEvent::SAVE_END, platform::events::IO_ERROR})
             save->addEventListener(type, &heard, &Heard::on);
         save->start();
         EXPECT_TRUE(heard.got.empty());
         h.advance(500);
-        EXPECT_EQ(heard.got, (all ? Fields{"complete", "complete", "saveEnd"} : Fields{"complete", "saveEnd"}));
+        // Each file's opening is passed on before it completes.
+        EXPECT_EQ(heard.got, (all ? Fields{"open", "complete", "open", "complete", "saveEnd"}
+                                  : Fields{"open", "complete", "saveEnd"}));
         EXPECT_EQ(save->getSaveIndex(), all ? 2 : 1);
         EXPECT_EQ(h.files().readText("dl/one.txt"), "first");
         EXPECT_EQ(h.files().exists("dl/two.txt"), all);
@@ -276,4 +283,33 @@ TEST_F(SettingsTest, SaveFileListsInOrderOrOnlyTheFirst) {
     EXPECT_FALSE(bad->init({{"https://files.example.test/f/one.txt", "", "one.txt"}}));
     EXPECT_TRUE(h.traced("저장 Path 설정 오류!!"));
     EXPECT_TRUE(bad->init({{"https://files.example.test/f/one.txt", "", "one.txt"}}, true, "./other/"));
+}
+
+TEST_F(SettingsTest, SaveFileOutsideTheAppsStorageWritesFullDevicePaths) {
+    platform::testkit::TempFolder device{"savefile-test"};
+    h.net().on("/f/one.txt").reply(200, "first");
+    const std::string url = "https://files.example.test/f/one.txt";
+    auto fetch = [&](const std::string& folder, bool isApp) {
+        auto save = std::make_shared<SaveFile>();
+        EXPECT_TRUE(save->init({{url, folder, "one.txt"}}));
+        save->setIsApp(isApp);
+        Heard heard;
+        for (const char* type : {SaveFileEvent::SAVE_END, platform::events::IO_ERROR})
+            save->addEventListener(type, &heard, &Heard::on);
+        save->start();
+        h.advance(500);
+        return heard.got;
+    };
+    // Without the storage flag the folder is a full device path; the storage is not touched.
+    EXPECT_EQ(fetch(device.path() + "/", false), Fields{"saveEnd"});
+    std::ifstream in(device.path() + "/one.txt");
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "first");
+    EXPECT_FALSE(h.files().exists("one.txt"));
+    // A folder that is no full path is refused there, and so is a full path inside the storage.
+    EXPECT_EQ(fetch("./dl/", false), Fields{"ioError"});
+    EXPECT_FALSE(h.files().exists("dl/one.txt"));
+    EXPECT_EQ(fetch(device.path() + "/", true), Fields{"ioError"});
+    // With it, the folder is one of the storage.
+    EXPECT_EQ(fetch("./dl/", true), Fields{"saveEnd"});
+    EXPECT_EQ(h.files().readText("dl/one.txt"), "first");
 }

@@ -83,6 +83,23 @@ TEST_F(WordSounds, MissingDamagedOrOddPacksStillComplete) {
     EXPECT_TRUE(h.traced("e.dat"));
 }
 
+TEST_F(WordSounds, OnlyAnInitialAToZOpensAPack) {
+    // Names a file name may begin with but a pack letter may not: such packs are never opened,
+    // even when a file of that name lies in storage.
+    h.files().write("1.dat", pack(1, {{"1up.mp3", mp3Frames(2)}}));
+    h.files().write("_.dat", pack(1, {{"_x.mp3", mp3Frames(2)}}));
+    h.files().write("k.dat", pack(1, {{"kite.mp3", mp3Frames(3)}}));
+    std::vector<char> letters;
+    const auto sounds = run({"1up.mp3", "_x.mp3", "kite.mp3"}, &letters);
+    EXPECT_EQ(heard.complete, 1);
+    EXPECT_EQ(letters, (std::vector<char>{'k'}));
+    EXPECT_TRUE(sounds[0]->empty());
+    EXPECT_TRUE(sounds[1]->empty());
+    EXPECT_NEAR(sounds[2]->length(), mp3Ms(3), 0.5);
+    EXPECT_TRUE(h.traced("'1up.mp3'"));
+    EXPECT_TRUE(h.traced("'_x.mp3'"));
+}
+
 TEST(WordSoundsBuiltIn, UnitsOneAndTwoUseTheArtsSounds) {
     // An art folder whose sound list has $snd_apple.
     platform::Harness::Options options;

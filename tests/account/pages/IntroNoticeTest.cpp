@@ -45,6 +45,9 @@ TEST_F(IntroNoticeTest, OnlyTheFirstNoticeShowsAndItsCloseLeadsHome) {
     signInWith("<NOTICE_LIST>" + notice("n1.bmp", "https://x") + notice("n2.bmp") + notice("n3.bmp") + "</NOTICE_LIST>");
     ASSERT_EQ(Tamsel::cur_page, Tamsel::NOTICEEVENT_PAGE);
     EXPECT_EQ(homeBuilds, 0);
+    // Every notice is kept whole, its title too (not shown).
+    ASSERT_EQ(Tamsel::notice_ar.size(), 3u);
+    EXPECT_EQ(Tamsel::notice_ar[0].title, "제목");
     const auto& open = doc->popupManage->popup_ar();
     ASSERT_EQ(open.size(), 1u);
     EXPECT_EQ(open[0]->getPopupID(), "10");

@@ -86,7 +86,7 @@ struct MemberReply {
     std::string msg;
     std::string uIdx = "42";
     std::string version = "0.0.14";
-    std::string userKey;  // default: the key of uid and uIdx
+    std::string userKey;  // default: the key of uid and uIdx, joined by the default separator
     std::string serverTime = "20261226090000";
     std::string study = "<STUDY><VOCASTUDY/><VOCAFINALSTUDY/><BEANGAME/><VALLEYGAME/></STUDY>";
     std::string genie =
@@ -100,7 +100,7 @@ struct MemberReply {
     std::string point = "<POINT><COOKIE>5</COOKIE><COIN>1000</COIN></POINT>";
 
     std::string xml(const std::string& uid) const {
-        std::string key = userKey.empty() ? hex(uid + uIdx) : userKey;
+        std::string key = userKey.empty() ? hex(uid + "|" + uIdx) : userKey;
         if (userKey == "-") key.clear();
         std::string s = "<data><LOGIN>" + login + "</LOGIN><MSG>" + msg + "</MSG><UIDX>" + uIdx + "</UIDX>";
         s += "<NICKNAME>지니</NICKNAME><VERSION>" + version + "</VERSION>";

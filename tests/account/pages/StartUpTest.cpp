@@ -167,7 +167,7 @@ TEST_F(PagesTest, RefusedAutomaticLoginClearsTheStoredLoginAndLeadsToTheLoginPag
 TEST_F(PagesTest, KeyFailureLeadsToTheLoginPageAndKeepsTheStoredLogin) {
     storeLogin("kid01", hex("pw1234"));
     accounts["kid01"] = Account{"pw1234"};
-    reply.userKey = hex("kid01|42");  // the key of another separator
+    reply.userKey = hex("kid0142");  // the key of no separator
     serveLogins();
     launch();
     h.advance(1000);
@@ -235,7 +235,9 @@ TEST_F(PagesTest, AStoredPasswordFromAnOlderVersionIsHashedBeforeTheLogin) {
 }
 
 TEST_F(PagesTest, DigestSpellingAndKeySeparatorComeFromTheConfiguration) {
-    platform::appConfig().userKeySeparator = "|";
+    // The default: one character, "|", between the id and the index.
+    EXPECT_EQ(platform::AppConfig{}.userKeySeparator, "|");
+    platform::appConfig().userKeySeparator = "#";
     platform::appConfig().upperCaseDigests = true;
     auto upper = [](std::string s) {
         for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -243,7 +245,7 @@ TEST_F(PagesTest, DigestSpellingAndKeySeparatorComeFromTheConfiguration) {
     };
     const std::string digest = upper(hex("pw1234"));
     storeLogin("kid01", digest);
-    reply.userKey = upper(hex("kid01|42"));
+    reply.userKey = upper(hex("kid01#42"));
     h.net().on(Tamsel::LOGIN_URL).respond([&](const platform::FakeRequest&) { return ok200(reply.xml("kid01")); });
     launch();
     h.advance(1000);
@@ -252,8 +254,8 @@ TEST_F(PagesTest, DigestSpellingAndKeySeparatorComeFromTheConfiguration) {
     EXPECT_EQ(req.field("chks"), upper(hex("kid01")));
     EXPECT_EQ(req.field("uPass"), upper(hex("kid01" + digest)));
     EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
-    // The default spelling (no separator, lower case) does not match such a key.
-    platform::appConfig().userKeySeparator.clear();
+    // The default spelling ("|", lower case) does not match such a key.
+    platform::appConfig().userKeySeparator = platform::AppConfig{}.userKeySeparator;
     platform::appConfig().upperCaseDigests = false;
     relaunch();
     h.advance(1000);
@@ -311,4 +313,23 @@ TEST_F(PagesTest, VersionsCompareByTheirNumberedParts) {
                           {"0.1", true},     {"1.0.0", true},   {"0.0.014", false}, {"", false},
                           {"0.0.14.1", true}, {"0.0", false}};
     for (const auto& c : cases) EXPECT_EQ(LoginReply::isOlderVersion("0.0.14", c.server), c.newer) << c.server;
+}
+
+TEST_F(PagesTest, AnIndexWithLeadingZerosPassesTheKeyCheckAsItsNumber) {
+    storeLogin("kid01", hex("pw1234"));
+    reply.uIdx = "042";
+    reply.userKey = hex("kid01|42");
+    h.net().on(Tamsel::LOGIN_URL).respond([&](const platform::FakeRequest&) { return ok200(reply.xml("kid01")); });
+    launch();
+    h.advance(1000);
+    settle();
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE) << boxText();
+    EXPECT_EQ(Tamsel::uIdx, 42u);
+    // A key made of the index as the reply spells it fails.
+    reply.userKey = hex("kid01|042");
+    relaunch();
+    h.advance(1000);
+    settle();
+    EXPECT_EQ(boxText(), "로그인 검증 실패 관리자에게 문의해 주세요.");
+    EXPECT_TRUE(Tamsel::isLogout);
 }

@@ -18,7 +18,7 @@ namespace service {
 
 struct Settings {
   std::string appVersion = "0.0.14";  // the newest app version, sent as VERSION
-  std::string userKeySeparator;       // between the id and the index in USERKEY
+  std::string userKeySeparator = "|"; // between the id and the index in USERKEY (the app's default)
   HexCase hexCase = HexCase::Lower;   // of every digest compared or sent
 };
 

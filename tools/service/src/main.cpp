@@ -51,7 +51,7 @@ int main(int argc, char** argv) {
     }
     if (hexCase != "lower" && hexCase != "upper") throw std::invalid_argument("--hex-case lower|upper");
     cfg.settings.hexCase = hexCase == "upper" ? service::HexCase::Upper : service::HexCase::Lower;
-    if (cfg.settings.userKeySeparator.size() > 1) throw std::invalid_argument("--userkey-sep takes one character or none");
+    if (cfg.settings.userKeySeparator.size() != 1) throw std::invalid_argument("--userkey-sep takes exactly one character");
     if (cfg.certFile.empty() != cfg.keyFile.empty()) throw std::invalid_argument("--cert and --key go together");
   } catch (const std::exception& e) {
     std::cerr << "tamsel-service: " << e.what() << "\n";

@@ -306,7 +306,6 @@ void FileManage::loadStudyFiles(const std::string& path, const std::string& name
             platform::trace("FileManage: 학습 파일 이름이 올바르지 않아 건너뜁니다: " + name);
             continue;
         }
-        if (std::find(queue_.begin(), queue_.end(), name) != queue_.end()) continue;
         const auto& list = Tamsel::fileVersion_ar;
         const auto it = std::find_if(list.begin(), list.end(), [&](const PackVersion& p) { return p.filename == name; });
         if (it == list.end()) continue;
@@ -314,9 +313,11 @@ void FileManage::loadStudyFiles(const std::string& path, const std::string& name
         const double server = platform::parseNumber(it->version);
         const std::int32_t local = getVersion(path, name);
         if (static_cast<double>(local) == server) continue;
+        // Every listing counts toward the size the user is told (the first listing's size each
+        // time); the file itself is fetched once.
         if (position < Tamsel::fileByte_ar.size())
             downMb_ += static_cast<std::uint32_t>(Tamsel::fileByte_ar[position]);
-        queue_.push_back(name);
+        if (std::find(queue_.begin(), queue_.end(), name) == queue_.end()) queue_.push_back(name);
     }
     if (queue_.empty()) {
         send(FileManageEvent::GET_END);

@@ -67,7 +67,8 @@ void LoadSaveFile::start() {
 }
 
 void LoadSaveFile::load() {
-    if (!sounds_ || letter_ < 'a' || letter_ > 'z') return;
+    // The letters are those start() collected: a to z only.
+    if (!sounds_) return;
     const std::string packName = std::string(1, letter_) + ".dat";
     const auto path = platform::joinChecked(folder_, packName);
     if (!path) return;

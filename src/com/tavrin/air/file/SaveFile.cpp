@@ -36,6 +36,7 @@ void SaveFile::save(const std::string& url) {
     ++generation_;
     announced_ = 0;
     loader_ = platform::UrlLoader::create();
+    loader_->addEventListener(platform::events::OPEN, this, &SaveFile::onOpen);
     loader_->addEventListener(platform::events::PROGRESS, this, &SaveFile::onProgress);
     loader_->addEventListener(platform::events::COMPLETE, this, &SaveFile::onComplete);
     loader_->addEventListener(platform::events::IO_ERROR, this, &SaveFile::onIoError);
@@ -52,6 +53,7 @@ void SaveFile::stop() {
 
 void SaveFile::dropLoader() {
     if (!loader_) return;
+    loader_->removeEventListener(platform::events::OPEN, this, &SaveFile::onOpen);
     loader_->removeEventListener(platform::events::PROGRESS, this, &SaveFile::onProgress);
     loader_->removeEventListener(platform::events::COMPLETE, this, &SaveFile::onComplete);
     loader_->removeEventListener(platform::events::IO_ERROR, this, &SaveFile::onIoError);
@@ -59,6 +61,11 @@ void SaveFile::dropLoader() {
     // It may be the loader whose handler is running: it goes once that has unwound.
     if (platform::Runtime::exists()) platform::Runtime::current().release(std::move(loader_));
     loader_.reset();
+}
+
+void SaveFile::onOpen(platform::Event&) {
+    auto keep = weak_from_this().lock();
+    dispatchEvent(platform::Event(platform::events::OPEN));
 }
 
 void SaveFile::onProgress(platform::Event& e) {
@@ -89,8 +96,8 @@ bool SaveFile::write(const SaveFileEntry& entry, const std::string& bytes, std::
         return false;
     }
     if (check_ && !check_(entry, bytes, why)) return false;
-    // Only the app's storage is written: isApp or not, a folder is a folder of the storage.
     const std::string& folder = savePath_.empty() ? entry.path : savePath_;
+    if (!isApp_) return writeDevicePath(folder, entry.name, bytes, why);
     const auto path = platform::joinChecked(folder, entry.name);
     if (!path) {
         why = "쓸 수 없는 파일 이름";
@@ -99,6 +106,23 @@ bool SaveFile::write(const SaveFileEntry& entry, const std::string& bytes, std::
     auto& files = platform::Runtime::current().files();
     auto writer = files.beginWrite(*path);
     if (!writer || !writer->append(bytes) || !writer->commit()) {
+        why = "저장 실패";
+        return false;
+    }
+    return true;
+}
+
+bool SaveFile::writeDevicePath(const std::string& folder, const std::string& name, const std::string& bytes,
+                               std::string& why) {
+    // A full device path: the caller's folder, absolute, and a bare file name in it.
+    if (folder.empty() || folder.front() != '/' || !platform::isBareFileName(name)) {
+        why = "쓸 수 없는 경로";
+        return false;
+    }
+    std::string path = folder;
+    if (path.back() != '/') path += '/';
+    path += name;
+    if (!platform::writeFileAtomic(path, bytes, 0644)) {
         why = "저장 실패";
         return false;
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Downloads a list of files one after another into the app's storage, and writes text files.
 //
-// Passes on the download notifications of the file under way: "progress" (ProgressEvent:
+// Passes on the download notifications of the file under way: "open" when its connection is
+// made, "progress" (ProgressEvent:
 // bytes received and bytes in all of the current file), "complete" once a file has been
 // written, "ioError" (ErrorEvent) when a file could not be fetched or written; after
 // "ioError" nothing further is fetched and "saveEnd" does not come. "saveEnd" follows the last
@@ -40,7 +41,8 @@ public:
     // Takes the download list. False (and the debug line "저장 Path 설정 오류!!") for a list
     // whose first entry has no folder while no save folder is given; the list is then not taken.
     bool init(std::vector<SaveFileEntry> list, bool saveAllFlag = true, std::string savePath = "");
-    // Paths inside the app's storage (the only place this app writes).
+    // True: the folders are folders of the app's storage (every caller of this app). False
+    // (the default): they are full device paths, absolute, written as they stand.
     void setIsApp(bool isApp) { isApp_ = isApp; }
     void setCheck(Check check) { check_ = std::move(check); }
 
@@ -61,12 +63,15 @@ public:
     static bool saveStringFile(const std::string& path, const std::string& name, const std::string& text);
 
 private:
+    void onOpen(platform::Event& e);
     void onProgress(platform::Event& e);
     void onComplete(platform::Event& e);
     void onIoError(platform::Event& e);
     void fail(const std::string& why);
     void dropLoader();
     bool write(const SaveFileEntry& entry, const std::string& bytes, std::string& why);
+    static bool writeDevicePath(const std::string& folder, const std::string& name, const std::string& bytes,
+                                std::string& why);
 
     std::vector<SaveFileEntry> list_;
     std::int32_t saveIndex_ = 0;
