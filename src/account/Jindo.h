@@ -33,6 +33,7 @@ public:
 
     explicit Jindo(Tamsel& document);
     Jindo();  // without a document (all it reads of the document is class-level)
+    virtual ~Jindo() = default;
 
     template <class R>
     using Store = std::array<std::vector<std::optional<R>>, LEVEL_COUNT>;
@@ -87,10 +88,12 @@ public:
     void saveInitStudyUnit();
 
     // Today's units as "level|unit|flag|kind|stars" texts. A level of 1..3 builds that level,
-    // anything else levels 1..3. The game and review lists move their current levels.
-    std::vector<std::string> getTodayVoca(std::int32_t level);
-    std::vector<std::string> getTodayBean(std::int32_t level);
-    std::vector<std::string> getTodayValley(std::int32_t level);
+    // anything else levels 1..3. The game and review lists move their current levels. The
+    // lists built here always carry flag 0; their readers take any other flag as a unit with
+    // the present box, so a stand-in model may offer such lists (virtual for that).
+    virtual std::vector<std::string> getTodayVoca(std::int32_t level);
+    virtual std::vector<std::string> getTodayBean(std::int32_t level);
+    virtual std::vector<std::string> getTodayValley(std::int32_t level);
     std::vector<std::string> getTodayVocaFinal(std::int32_t level);
     // The same entries, read.
     std::vector<TodayUnit> getTodayVocaUnits(std::int32_t level) const;

@@ -118,6 +118,6 @@ private:
     std::int32_t itemGenieIdx_ = -1;
     std::uint32_t levelBefore_ = 0;
     std::int64_t lastGain_ = 0;
-    std::string lastPlusLimit_;
+    std::string lastPlusLimit_;  // as shown: "(+" the server's text ")", empty when it gave none
     bool buttonsOn_ = false;
 };

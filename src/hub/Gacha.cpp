@@ -336,7 +336,7 @@ void Gacha::startGacha() {
     kit_.request({{"uIdx", std::to_string(Tamsel::uIdx)}, {"uid", Tamsel::uid}, {"kind", std::to_string(drawTab_)}},
                  Tamsel::GACHA_URL, [this](const platform::XmlNode& root) { onSaveEnd(root); },
                  PageKit::Failure::call([this] {
-                     if (drawing_) abandonDraw(PageKit::TRANSPORT_TEXT_SPACED);
+                     if (drawing_) abandonDraw(PageKit::TRANSPORT_TEXT_SPACED, Cost::GiveBack);
                  }));
 }
 
@@ -345,13 +345,14 @@ void Gacha::onTimer() {
     if (drawing_) completionSignal();
 }
 
-void Gacha::abandonDraw(const std::string& text) {
+void Gacha::abandonDraw(const std::string& text, Cost cost) {
     kit_.cancel(timeoutID_);
     drawing_ = false;
     isEndGacha_ = false;
-    // The draw did not happen (or its outcome is unknown and the server keeps the account):
-    // the device gives the coins back until the next login says otherwise.
-    if (drawCost_ > 0) Tamsel::setCoin(drawCost_);
+    // A refusal or a failed transfer: the draw did not happen (or its outcome is unknown and
+    // the server keeps the account), so the device gives the coins back until the next login
+    // says otherwise. A reply that did not refuse means the server drew and took the coins.
+    if (cost == Cost::GiveBack && drawCost_ > 0) Tamsel::setCoin(drawCost_);
     drawCost_ = 0;
     updateCoinText();
     showBox(text, 1);
@@ -362,11 +363,11 @@ void Gacha::onSaveEnd(const platform::XmlNode& root) {
     if (!drawing_) return;
     const platform::XmlNode rs = root.child("RS");
     if (!rs.exists()) {
-        abandonDraw(PageKit::FAULTY_REPLY_TEXT);
+        abandonDraw(PageKit::FAULTY_REPLY_TEXT, Cost::Keep);
         return;
     }
     if (rs.text() == "false") {
-        abandonDraw(root.child("MSG").text());
+        abandonDraw(root.child("MSG").text(), Cost::GiveBack);
         return;
     }
     bool ok = false;
@@ -374,7 +375,7 @@ void Gacha::onSaveEnd(const platform::XmlNode& root) {
     else if (drawTab_ == ITEM) ok = applyItemReply(root);
     else ok = applyGenieReply(root);
     if (!ok) {
-        abandonDraw(PageKit::FAULTY_REPLY_TEXT);
+        abandonDraw(PageKit::FAULTY_REPLY_TEXT, Cost::Keep);
         return;
     }
     completionSignal();

@@ -5,9 +5,10 @@
 // models when the reply comes. Under the machine a strip shows what the member owns of the
 // tab's kind; it scrolls by drag and fling.
 //
-// A refused or failed draw gives its coins back, cancels its timer (so no reveal follows), and
-// a reply that is not a proper draw (no RS, an unknown id, a count that does not fit) is shown
-// as an error and adds nothing.
+// A refused or failed draw gives its coins back and cancels its timer (so no reveal follows);
+// a reply that is not a proper draw (no RS, an unknown id, a count that does not fit, a genie
+// already owned) is shown as an error and adds nothing, the cost staying taken (the server
+// did not refuse, so it took the coins).
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -85,8 +86,10 @@ private:
     void startGacha();
     void onTimer();
     void onSaveEnd(const platform::XmlNode& root);
-    // The draw did not happen: coins back, machine timer gone, buttons on.
-    void abandonDraw(const std::string& text);
+    // The draw ends without a reveal: the box, the machine timer gone, buttons on; the coins
+    // come back only when the draw did not happen (a refusal, a failed transfer).
+    enum class Cost { GiveBack, Keep };
+    void abandonDraw(const std::string& text, Cost cost);
     bool applySnackReply(const platform::XmlNode& root);
     bool applyItemReply(const platform::XmlNode& root);
     bool applyGenieReply(const platform::XmlNode& root);

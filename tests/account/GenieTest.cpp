@@ -124,12 +124,40 @@ TEST(GenieTables, PerCharacterRows) {
     EXPECT_DOUBLE_EQ(Genie_info::getGenieDefault(4, "mana"), 15.7);
     EXPECT_DOUBLE_EQ(Genie_info::getGenieGrow(6, "phy"), 0.6);
     EXPECT_EQ(Genie_info::getLimitLevel(6), 50u);
-    // Every start stat is 5.7 + 5 x points, every growth 0.2 + 0.1 x points.
-    for (std::uint32_t c = 1; c <= 10; ++c)
-        for (const char* k : {"mana", "dex", "phy"}) {
-            EXPECT_NEAR(Genie_info::getGenieDefault(c, k), 5.7 + 5 * Genie_info::getGeniePoint(c, k), 1e-9) << c << k;
-            EXPECT_NEAR(Genie_info::getGenieGrow(c, k), 0.2 + 0.1 * Genie_info::getGeniePoint(c, k), 1e-9) << c << k;
+    // Every row as the character table gives it: points, start stats and growth as magic /
+    // skill / stamina.
+    struct Row {
+        const char* name;
+        std::uint32_t snack;
+        std::uint32_t points[3];
+        double start[3], grow[3];
+        std::uint32_t limit;
+    };
+    const Row rows[] = {
+        {"", 0, {0, 0, 0}, {0, 0, 0}, {0, 0, 0}, 0},
+        {"앨리", 1, {3, 4, 3}, {20.7, 25.7, 20.7}, {0.5, 0.6, 0.5}, 30},
+        {"베키", 2, {4, 3, 3}, {25.7, 20.7, 20.7}, {0.6, 0.5, 0.5}, 30},
+        {"토리", 3, {4, 5, 2}, {25.7, 30.7, 15.7}, {0.6, 0.7, 0.4}, 40},
+        {"윌리", 4, {2, 5, 3}, {15.7, 30.7, 20.7}, {0.4, 0.7, 0.5}, 30},
+        {"랄프", 5, {4, 3, 4}, {25.7, 20.7, 25.7}, {0.6, 0.5, 0.6}, 40},
+        {"젬마", 6, {3, 5, 4}, {20.7, 30.7, 25.7}, {0.5, 0.7, 0.6}, 50},
+        {"", 7, {3, 4, 5}, {20.7, 25.7, 30.7}, {0.5, 0.6, 0.7}, 50},
+        {"", 8, {5, 4, 3}, {30.7, 25.7, 20.7}, {0.7, 0.6, 0.5}, 40},
+        {"", 9, {4, 3, 5}, {25.7, 20.7, 30.7}, {0.6, 0.5, 0.7}, 40},
+        {"", 10, {4, 4, 4}, {25.7, 25.7, 25.7}, {0.6, 0.6, 0.6}, 40},
+    };
+    const char* kinds[] = {"mana", "dex", "phy"};
+    for (std::uint32_t c = 0; c < std::size(rows); ++c) {
+        const Row& r = rows[c];
+        EXPECT_STREQ(Genie_info::getGenieName(c), r.name) << c;
+        EXPECT_EQ(Genie_info::getLikeSnack(c), r.snack) << c;
+        EXPECT_EQ(Genie_info::getLimitLevel(c), r.limit) << c;
+        for (int k = 0; k < 3; ++k) {
+            EXPECT_EQ(Genie_info::getGeniePoint(c, kinds[k]), r.points[k]) << c << kinds[k];
+            EXPECT_DOUBLE_EQ(Genie_info::getGenieDefault(c, kinds[k]), r.start[k]) << c << kinds[k];
+            EXPECT_DOUBLE_EQ(Genie_info::getGenieGrow(c, kinds[k]), r.grow[k]) << c << kinds[k];
         }
+    }
     // Ids past the tables read the empty row.
     EXPECT_EQ(Genie_info::getLikeSnack(11), 0u);
     EXPECT_EQ(Genie_info::getLimitLevel(4000000000u), 0u);

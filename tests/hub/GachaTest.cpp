@@ -1,12 +1,13 @@
 // The gacha: the three draws with their prices, the machine's two completion signals, the
 // reveal and result popups, the items, snacks and genies added, the coin bundles, the start
-// checks, refused, failed and faulty replies (coins back, no reveal, nothing added), leaving
+// checks, refused and failed draws (coins back), faulty replies (cost kept), leaving
 // during a draw, and the strip.
 #include "HubFixture.h"
 
 #include "shell/Popup.h"
 #include "shell/PopupManage.h"
 
+using com::tavrin::PexorUtil;
 using hubtest::HubFixture;
 
 namespace {
@@ -326,7 +327,7 @@ TEST(Gacha, TransportErrorAfterTheResends) {
     EXPECT_TRUE(fx.gacha()->buttonsOn());
 }
 
-TEST(Gacha, FaultyRepliesAddNothing) {
+TEST(Gacha, FaultyRepliesAddNothingAndKeepTheCostTaken) {
     struct Case {
         std::uint32_t tab;
         std::string reply;
@@ -356,7 +357,11 @@ TEST(Gacha, FaultyRepliesAddNothing) {
         ASSERT_TRUE(fx.start());
         fx.finishDraw();
         EXPECT_EQ(fx.lastBox(), kFaulty) << c.reply;
-        EXPECT_EQ(Tamsel::getCoin(), 100000) << c.reply;
+        // The server answered without refusing: it made the draw and took the coins.
+        const std::int32_t cost = c.tab == 0 ? 5000 : c.tab == 1 ? 10000 : 70000;
+        EXPECT_EQ(Tamsel::getCoin(), 100000 - cost) << c.reply;
+        EXPECT_EQ(fx.text("gacha_page.coin_txt"), PexorUtil::insertComma(100000 - cost)) << c.reply;
+        EXPECT_TRUE(fx.gacha()->buttonsOn()) << c.reply;
         for (std::uint32_t id = 1; id <= 21; ++id) EXPECT_EQ(fx.count(id), counts[id - 1]) << c.reply << " item " << id;
         EXPECT_EQ(Tamsel::genie_info->genie_ar.size(), 2u);
         EXPECT_FALSE(fx.gacha()->revealing());

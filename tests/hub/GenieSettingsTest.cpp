@@ -318,9 +318,6 @@ TEST(GenieSettings, RefusedAndFaultyItemRepliesChangeNothing) {
         {"<data><RS>false</RS><MSG>지금은 쓸 수 없어요.</MSG></data>", "지금은 쓸 수 없어요.", 1},
         {"<data><RS>x</RS></data>", "통신 결과에 오류가 있습니다. 다시  시도해 주세요.", 2},
         {"<data><MSG>no flag</MSG></data>", "통신 결과에 오류가 있습니다. 다시  시도해 주세요.", 2},
-        {"<data><RS>true</RS><PLUSEXP>500</PLUSEXP></data>", "통신 결과에 오류가 있습니다. 다시  시도해 주세요.", 2},
-        {"<data><RS>true</RS><RSLEVEL>12</RSLEVEL><PLUSEXP>-5</PLUSEXP></data>", "통신 결과에 오류가 있습니다. 다시  시도해 주세요.", 2},
-        {"<data><RS>true</RS><RSLEVEL>1e3</RSLEVEL><PLUSEXP>5</PLUSEXP></data>", "통신 결과에 오류가 있습니다. 다시  시도해 주세요.", 2},
     };
     for (const auto& c : cases) {
         GenieFixture fx;
@@ -342,6 +339,74 @@ TEST(GenieSettings, RefusedAndFaultyItemRepliesChangeNothing) {
             ASSERT_TRUE(fx.h.tap("alertPopup_mc.btn_ok"));
         }
         EXPECT_TRUE(fx.genies()->buttonsOn());
+    }
+}
+
+TEST(GenieSettings, WithTrueTheLevelItemIsUsedWhateverItsNumbersSay) {
+    const std::uint32_t startExp = static_cast<std::uint32_t>(Genie::levelEndExp(11));  // level 12
+    const std::string plusExp = std::to_string(Genie::levelEndExp(14) - startExp);       // to level 15
+    struct Case {
+        std::string reply;
+        bool gained;       // the experience was added
+        const char* gain;  // the gain shown; null: the new level minus the old
+    };
+    const Case cases[] = {
+        {"<data><RS>true</RS><PLUSEXP>" + plusExp + "</PLUSEXP></data>", true, nullptr},  // no RSLEVEL
+        {"<data><RS>true</RS><RSLEVEL>1e3</RSLEVEL><PLUSEXP>" + plusExp + "</PLUSEXP></data>", true, nullptr},
+        {"<data><RS>true</RS><RSLEVEL>lots</RSLEVEL><PLUSEXP>" + plusExp + "</PLUSEXP></data>", true, nullptr},
+        {"<data><RS>true</RS><RSLEVEL>14</RSLEVEL><PLUSEXP>-5</PLUSEXP></data>", false, "(+2)"},
+        {"<data><RS>true</RS><RSLEVEL>13</RSLEVEL></data>", false, "(+1)"},
+    };
+    for (const auto& c : cases) {
+        GenieFixture fx({genie(11, 4, 1, 3, 12, startExp, 30)});
+        Tamsel::item_info->plusItem(18, 2);
+        fx.open();
+        ASSERT_TRUE(fx.h.tap(fx.p("itemLv5_m")));
+        fx.h.net().on(kUse).reply(200, c.reply);
+        ASSERT_TRUE(fx.h.tap("popup_mc.btn_use"));
+        fx.h.advance(200);
+        // The server has used the item: the device uses it too and shows the result.
+        EXPECT_TRUE(AlertPopup::alertPopup_ar().empty()) << c.reply;
+        EXPECT_EQ(fx.count18(), 1) << c.reply;
+        ASSERT_TRUE(fx.popupOpen("1510")) << c.reply;
+        const Genie& g = fx.g(0);
+        if (c.gained) {
+            EXPECT_EQ(g.level, 15u) << c.reply;
+            EXPECT_EQ(g.exp, static_cast<std::uint32_t>(Genie::levelEndExp(14))) << c.reply;
+        } else {
+            EXPECT_EQ(g.level, 12u) << c.reply;
+            EXPECT_EQ(g.exp, startExp) << c.reply;
+        }
+        EXPECT_EQ(fx.text("popup_mc.plusLevel_txt"), c.gain ? c.gain : "(+" + std::to_string(g.level - 12) + ")")
+            << c.reply;
+        EXPECT_EQ(fx.text("popup_mc.genieLevel_txt"), std::to_string(g.level)) << c.reply;
+    }
+}
+
+TEST(GenieSettings, WithTrueTheLimitItemAddsTenWhateverPlusLimitLevelSays) {
+    struct Case {
+        std::string reply;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"<data><RS>true</RS></data>", ""},  // absent: nothing shown
+        {"<data><RS>true</RS><PLUSLIMITLEVEL>five</PLUSLIMITLEVEL></data>", "(+five)"},
+        {"<data><RS>true</RS><PLUSLIMITLEVEL>250</PLUSLIMITLEVEL></data>", "(+250)"},
+    };
+    for (const auto& c : cases) {
+        GenieFixture fx({genie(11, 4, 1, 3, 40, 0, 60)});
+        Tamsel::item_info->plusItem(19, 1);
+        fx.open();
+        ASSERT_TRUE(fx.h.tap(fx.p("itemLv10_m")));
+        fx.h.net().on(kUse).reply(200, c.reply);
+        ASSERT_TRUE(fx.h.tap("popup_mc.btn_use"));
+        fx.h.advance(200);
+        EXPECT_TRUE(AlertPopup::alertPopup_ar().empty()) << c.reply;
+        EXPECT_EQ(fx.g(0).limitLevel, 70u) << c.reply;
+        EXPECT_EQ(Tamsel::item_info->getItem(19)->itemNum(), 0) << c.reply;
+        ASSERT_TRUE(fx.popupOpen("1510")) << c.reply;
+        EXPECT_EQ(fx.text("popup_mc.plusLimitLevel_txt"), c.shown) << c.reply;
+        EXPECT_EQ(fx.text("popup_mc.genieLimitLevel_txt"), "70") << c.reply;
     }
 }
 

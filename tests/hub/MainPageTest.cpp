@@ -107,6 +107,45 @@ TEST(HomePage, NewUnitOpensWordStudyAndFewerCellsAreCentred) {
     EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCA_RUNNING);
 }
 
+namespace {
+// Today's lists whose entries carry a reward flag (the lists the progress model builds never
+// set one; the home page reads whatever its lists say).
+struct FlaggedJindo : Jindo {
+    using Jindo::Jindo;
+    std::vector<std::string> getTodayVoca(std::int32_t) override { return {"1|5|1|0|0", "1|2|0|1|3", "2|4|7|2|1"}; }
+    std::vector<std::string> getTodayValley(std::int32_t) override { return {"1|3|1|1|2", "1|4|0|1|0"}; }
+};
+}  // namespace
+
+TEST(HomePage, AnEntryWithARewardFlagShowsThePresentBoxAndHandsOnRewardMode3) {
+    struct Case {
+        std::uint32_t before;  // the page that leads home (its tab)
+        int cell;
+        std::uint32_t level, unit, mode, run;
+    };
+    const Case cases[] = {
+        {Tamsel::LOGIN_PAGE, 0, 1, 5, 3, Tamsel::VOCA_RUNNING},
+        {Tamsel::LOGIN_PAGE, 1, 1, 2, 2, Tamsel::VOCAFINAL_RUNNING},
+        {Tamsel::LOGIN_PAGE, 2, 2, 4, 3, Tamsel::VOCAFINAL_RUNNING},
+        {Tamsel::VALLEY_PAGE, 0, 1, 3, 3, Tamsel::VALLEY_RUNNING},
+        {Tamsel::VALLEY_PAGE, 1, 1, 4, 2, Tamsel::VALLEY_RUNNING},
+    };
+    for (const auto& c : cases) {
+        HubFixture fx;
+        fx.member();
+        fx.doc->jindo = std::make_shared<FlaggedJindo>(*fx.doc);
+        fx.go(c.before);
+        fx.go(Tamsel::MAIN_PAGE);
+        const std::string cell = std::string(kContent) + ".unit_" + std::to_string(c.cell);
+        EXPECT_EQ(fx.frame(cell), c.mode == 3 ? 3 : 2) << cell;
+        ASSERT_TRUE(fx.h.tap(cell)) << fx.h.lastError();
+        EXPECT_EQ(Tamsel::startLevel, c.level);
+        EXPECT_EQ(Tamsel::startUnit, c.unit);
+        EXPECT_EQ(Tamsel::startRubyCoinIdx, c.mode) << cell;
+        EXPECT_EQ(Tamsel::cur_page, c.run);
+    }
+}
+
 TEST(HomePage, GameTabsListStudiedUnitsNotClearedThere) {
     HubFixture fx;
     fx.member();

@@ -47,11 +47,48 @@ TEST(PageMachine, NoticePageIsDroppedWithoutEnd) {
     EXPECT_TRUE(fx.log.has("destroy 12"));
 }
 
-TEST(PageMachine, HomeTabFollowsThePageBefore) {
-    ShellFixture fx;  // the descriptors of the pages left say the tab
-    struct Case { std::uint32_t before, tab; };
-    const Case cases[] = {{15, 1}, {3, 1}, {16, 2}, {2, 2}, {19, 3}, {20, 4}, {14, 0}, {1, 0}, {43, 0}, {8, 0}, {0, 0}};
-    for (const auto& c : cases) EXPECT_EQ(Tamsel::homeTab(c.before), c.tab) << c.before;
+TEST(PageMachine, HomeTabFollowsTheRoadToTheHomePage) {
+    // Each road: the pages walked from the home page, then how the home page is asked for.
+    enum class Leave { NextPage, BackKey };
+    struct Case {
+        std::vector<std::uint32_t> road;
+        Leave leave;
+        std::uint32_t tab;
+    };
+    const Case cases[] = {
+        {{15}, Leave::NextPage, 1},
+        {{38}, Leave::NextPage, 1},  // through the valley check into the game, then home
+        {{16}, Leave::BackKey, 2},
+        {{40}, Leave::NextPage, 2},
+        {{19}, Leave::BackKey, 3},
+        {{20}, Leave::NextPage, 4},
+        {{20, 24}, Leave::NextPage, 0},  // from the note inbox: not the friends tab
+        {{14, 39}, Leave::NextPage, 0},
+        {{42}, Leave::NextPage, 0},
+        {{37}, Leave::NextPage, 0},
+    };
+    for (const auto& c : cases) {
+        ShellFixture fx;
+        PageRegistry::instance().add(Tamsel::MAIN_PAGE, [&fx](Tamsel& t, const HandOver& h) {
+            // As the home page does: the tab from the page recorded as the one before.
+            fx.log.lines.push_back("home tab " + std::to_string(Tamsel::homeTab(Tamsel::before_page)));
+            auto p = std::make_shared<shelltest::StubPage>(t, Tamsel::MAIN_PAGE, h, fx.log);
+            fx.pages[Tamsel::MAIN_PAGE] = p;
+            return p;
+        });
+        fx.start();
+        fx.doc->changePage(Tamsel::MAIN_PAGE);
+        std::string road;
+        for (std::uint32_t id : c.road) {
+            ASSERT_TRUE(fx.leaveTo(id)) << id;
+            road += " " + std::to_string(id);
+        }
+        fx.log.lines.clear();
+        if (c.leave == Leave::BackKey) ASSERT_TRUE(fx.h.back());
+        else ASSERT_TRUE(fx.leaveTo(Tamsel::MAIN_PAGE));
+        ASSERT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE) << road;
+        EXPECT_TRUE(fx.log.has("home tab " + std::to_string(c.tab))) << road;
+    }
 }
 
 TEST(PageMachine, UnknownIdEndsThePageAndBuildsNothing) {

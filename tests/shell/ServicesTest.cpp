@@ -16,6 +16,7 @@
 #include "platform/FakeTransport.h"
 #include "platform/Harness.h"
 #include "shell/Tamsel.h"
+#include "shell/TamselEvent.h"
 
 using com::tavrin::SendPost;
 using com::tavrin::SendPostEvent;
@@ -283,13 +284,25 @@ TEST(ServiceEvents, TextFormsAndCopies) {
     EXPECT_EQ(copy.toString(), "[LoadingEvent type=\"loading_complete\" bubbles=true cancelable=false eventPhase=0]");
     EXPECT_EQ(SendPostEvent(SendPostEvent::SAVE_ERROR).toString(),
               "[SavePostEvent type=\"save_error\" bubbles=false cancelable=false eventPhase=0]");
-    const std::set<std::string> types = {
-        com::tavrin::LoadingEvent::VOCASTUDY_NEXT_PAGE, com::tavrin::LoadingEvent::VOCAFINALSTUDY_NEXT_PAGE,
-        com::tavrin::LoadingEvent::VALLEY_NEXT_PAGE,    com::tavrin::LoadingEvent::BEANSTALK_NEXT_PAGE,
-        com::tavrin::LoadingEvent::LOADING_COMPLETE,    com::tavrin::LoadingEvent::GAME_START,
-        com::tavrin::LoadingEvent::GAME_ENDPAGE,        com::tavrin::LoadingEvent::VALLEY_CHANGE_MAP_FADEIN,
-        com::tavrin::LoadingEvent::VALLEY_CHANGE_MAP_END, com::tavrin::LoadingEvent::FRIENDDATA_END};
-    EXPECT_EQ(types.size(), 10u);
+    // Senders and hearers meet on these texts alone.
+    using com::tavrin::LoadingEvent;
+    const std::pair<std::string, std::string> texts[] = {
+        {LoadingEvent::LOADING_COMPLETE, "loading_complete"},
+        {LoadingEvent::GAME_START, "game_start"},
+        {LoadingEvent::GAME_ENDPAGE, "game_endPage"},
+        {LoadingEvent::VOCASTUDY_NEXT_PAGE, "vocastudy_next_page"},
+        {LoadingEvent::VOCAFINALSTUDY_NEXT_PAGE, "vocafinalstudy_next_page"},
+        {LoadingEvent::VALLEY_NEXT_PAGE, "valley_next_page"},
+        {LoadingEvent::BEANSTALK_NEXT_PAGE, "beanstalk_next_page"},
+        {LoadingEvent::VALLEY_CHANGE_MAP_FADEIN, "valley_change_map_fadein"},
+        {LoadingEvent::VALLEY_CHANGE_MAP_END, "valley_change_map_end"},
+        {LoadingEvent::FRIENDDATA_END, "friendData_end"},
+        {TamselEvent::NEXT_PAGE, "NextPage"},
+        {TamselEvent::POPUP_CLOSE, "POPUP_CLOSE"},
+        {SendPostEvent::SAVE_END, "save_end"},
+        {SendPostEvent::SAVE_ERROR, "save_error"},
+    };
+    for (const auto& [constant, text] : texts) EXPECT_EQ(constant, text);
 }
 
 namespace {

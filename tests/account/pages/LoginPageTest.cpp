@@ -8,6 +8,7 @@
 #include "account/Item.h"
 #include "account/Item_info.h"
 #include "account/Jindo.h"
+#include "account/SelGenie.h"
 
 using namespace pagestest;
 
@@ -349,4 +350,48 @@ TEST_F(LoginPageTest, MemberWithoutAGenieChoosesOneAndIsSignedInAgainWithTheSame
             }
         }
     }
+}
+
+TEST_F(LoginPageTest, AFirstGenieSaveRefusedOrFailedOnTheMemberRoadLeavesTheChoiceToTryAgain) {
+    accounts["kid01"] = Account{"pw1234", 42, false};
+    serveLogins();
+    toLoginPage();
+    typeLogin("kid01", "pw1234");
+    ASSERT_TRUE(h.tap("loginPage.login_btn"));
+    settle();
+    ASSERT_EQ(Tamsel::cur_page, Tamsel::SELGENIE_PAGE);
+    ASSERT_TRUE(h.tap("selGenie.btn_genie_3"));
+    ASSERT_TRUE(h.tap("selGenie.btn_face_4"));
+    auto page = std::dynamic_pointer_cast<SelGenie>(doc->currentPage());
+    ASSERT_TRUE(page);
+    struct Case {
+        bool refused;  // else the transfer fails after its resends
+        const char* box;
+    };
+    for (const Case c : {Case{true, "오늘은 지니를 고를 수 없어요."}, Case{false, "통신 오류입니다. 다시 시도해 주세요."}}) {
+        h.net().clearRules();
+        serveLogins();
+        if (c.refused)
+            h.net().on(Tamsel::SELGENIE_SAVE_URL).reply(200, std::string("<data><RS>false</RS><MSG>") + c.box + "</MSG></data>");
+        else
+            h.net().on(Tamsel::SELGENIE_SAVE_URL).fail("connection refused");
+        const std::size_t logins = posts(Tamsel::LOGIN_URL);
+        ASSERT_TRUE(h.tap("selGenie.btn_memberReg"));
+        settle();
+        EXPECT_EQ(boxText(), c.box);
+        // A box closed by its own button; the page stays with the choice as it was.
+        ASSERT_TRUE(closeBox());
+        EXPECT_EQ(Tamsel::cur_page, Tamsel::SELGENIE_PAGE);
+        EXPECT_EQ(doc->currentPage(), page);
+        EXPECT_EQ(page->selGenieID, 2u);
+        EXPECT_EQ(page->selFaceSeq, 4u);
+        EXPECT_EQ(posts(Tamsel::LOGIN_URL), logins) << "no login again";
+        EXPECT_FALSE(accounts["kid01"].hasGenie);
+    }
+    // The buttons are on again: the next save goes through.
+    serveAccountForms();
+    ASSERT_TRUE(h.tap("selGenie.btn_memberReg"));
+    settle();
+    EXPECT_EQ(lastPost(Tamsel::SELGENIE_SAVE_URL).field("charID"), "2");
+    EXPECT_EQ(boxText(), "지니를 골랐어요!");
 }

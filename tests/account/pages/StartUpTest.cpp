@@ -333,3 +333,22 @@ TEST_F(PagesTest, AnIndexWithLeadingZerosPassesTheKeyCheckAsItsNumber) {
     EXPECT_EQ(boxText(), "로그인 검증 실패 관리자에게 문의해 주세요.");
     EXPECT_TRUE(Tamsel::isLogout);
 }
+
+TEST_F(PagesTest, AStartUpPageEndedWhileItsAutomaticLoginIsOutIgnoresTheLateReply) {
+    storeLogin("kid01", hex("pw1234"));
+    reply.point = "<POINT><COOKIE>5</COOKIE><COIN>4321</COIN></POINT>";
+    h.net().on(Tamsel::LOGIN_URL).respond([&](const platform::FakeRequest&) { return ok200(reply.xml("kid01"), 800); });
+    launch();
+    h.advance(1000);
+    ASSERT_EQ(posts(Tamsel::LOGIN_URL), 1u);
+    // Left before the reply comes (a device back key, an activation after ten minutes...).
+    doc->changePage(Tamsel::LOGIN_PAGE);
+    h.advance(2000);
+    settle();
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::LOGIN_PAGE);
+    EXPECT_EQ(homeBuilds, 0) << "the late reply led nowhere";
+    EXPECT_EQ(openBoxes(), 0u);
+    EXPECT_EQ(Tamsel::uIdx, 0u) << "and was not read";
+    EXPECT_EQ(Tamsel::getCoin(), 0);
+    EXPECT_TRUE(Tamsel::genie_info->genie_ar.empty());
+}
