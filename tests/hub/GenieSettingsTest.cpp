@@ -32,6 +32,14 @@ struct GenieFixture : HubFixture {
     }
     Genie& g(std::size_t i) { return *Tamsel::genie_info->genie_ar[i]; }
     std::int32_t count18() { return Tamsel::item_info->getItem(18)->itemNum(); }
+    // Taps an item button, then "use" on its question, with `reply` from the server.
+    bool useItem(const char* button, const std::string& reply) {
+        if (!h.tap(p(button))) return false;
+        h.net().on(kUse).reply(200, reply);
+        if (!h.tap("popup_mc.btn_use")) return false;
+        h.advance(200);
+        return true;
+    }
     std::string item18Reply(int rsLevel, int plusExp) {
         return "<data><RS>true</RS><MSG></MSG><RSLEVEL>" + std::to_string(rsLevel) + "</RSLEVEL><PLUSEXP>" +
                std::to_string(plusExp) + "</PLUSEXP></data>";
@@ -324,10 +332,7 @@ TEST(GenieSettings, RefusedAndFaultyItemRepliesChangeNothing) {
         Tamsel::item_info->plusItem(18, 1);
         const Genie before = fx.g(0);
         fx.open();
-        ASSERT_TRUE(fx.h.tap(fx.p("itemLv5_m")));
-        fx.h.net().on(kUse).reply(200, c.reply);
-        ASSERT_TRUE(fx.h.tap("popup_mc.btn_use"));
-        fx.h.advance(200);
+        ASSERT_TRUE(fx.useItem("itemLv5_m", c.reply));
         EXPECT_EQ(fx.lastBox(), c.box) << c.reply;
         EXPECT_EQ(AlertPopup::alertPopup_ar().back()->kind(), c.kind);
         EXPECT_EQ(fx.g(0).level, before.level);
@@ -361,10 +366,7 @@ TEST(GenieSettings, WithTrueTheLevelItemIsUsedWhateverItsNumbersSay) {
         GenieFixture fx({genie(11, 4, 1, 3, 12, startExp, 30)});
         Tamsel::item_info->plusItem(18, 2);
         fx.open();
-        ASSERT_TRUE(fx.h.tap(fx.p("itemLv5_m")));
-        fx.h.net().on(kUse).reply(200, c.reply);
-        ASSERT_TRUE(fx.h.tap("popup_mc.btn_use"));
-        fx.h.advance(200);
+        ASSERT_TRUE(fx.useItem("itemLv5_m", c.reply));
         // The server has used the item: the device uses it too and shows the result.
         EXPECT_TRUE(AlertPopup::alertPopup_ar().empty()) << c.reply;
         EXPECT_EQ(fx.count18(), 1) << c.reply;
@@ -397,10 +399,7 @@ TEST(GenieSettings, WithTrueTheLimitItemAddsTenWhateverPlusLimitLevelSays) {
         GenieFixture fx({genie(11, 4, 1, 3, 40, 0, 60)});
         Tamsel::item_info->plusItem(19, 1);
         fx.open();
-        ASSERT_TRUE(fx.h.tap(fx.p("itemLv10_m")));
-        fx.h.net().on(kUse).reply(200, c.reply);
-        ASSERT_TRUE(fx.h.tap("popup_mc.btn_use"));
-        fx.h.advance(200);
+        ASSERT_TRUE(fx.useItem("itemLv10_m", c.reply));
         EXPECT_TRUE(AlertPopup::alertPopup_ar().empty()) << c.reply;
         EXPECT_EQ(fx.g(0).limitLevel, 70u) << c.reply;
         EXPECT_EQ(Tamsel::item_info->getItem(19)->itemNum(), 0) << c.reply;
@@ -414,11 +413,8 @@ TEST(GenieSettings, GainNeverWrapsBelowTheOldLevel) {
     GenieFixture fx({genie(11, 4, 1, 3, 12, static_cast<std::uint32_t>(Genie::levelEndExp(11)), 30)});
     Tamsel::item_info->plusItem(18, 1);
     fx.open();
-    ASSERT_TRUE(fx.h.tap(fx.p("itemLv5_m")));
     // The server's level is below the device's: no gain, and the genie never goes down.
-    fx.h.net().on(kUse).reply(200, fx.item18Reply(3, 0));
-    ASSERT_TRUE(fx.h.tap("popup_mc.btn_use"));
-    fx.h.advance(200);
+    ASSERT_TRUE(fx.useItem("itemLv5_m", fx.item18Reply(3, 0)));
     EXPECT_EQ(fx.text("popup_mc.plusLevel_txt"), "(+0)");
     EXPECT_EQ(fx.g(0).level, 12u);
 }

@@ -25,6 +25,13 @@ struct LoginPageTest : PagesTest {
         ASSERT_TRUE(h.type("loginPage.id_txt", id));
         ASSERT_TRUE(h.type("loginPage.pass_txt", pw));
     }
+    // A member without a genie signs in through the form and lands on the genie choice.
+    void signInToTheGenieChoice() {
+        typeLogin("kid01", "pw1234");
+        ASSERT_TRUE(h.tap("loginPage.login_btn"));
+        settle();
+        ASSERT_EQ(Tamsel::cur_page, Tamsel::SELGENIE_PAGE);
+    }
     std::string guestReply(const std::string& files = "<FILE_VERSION/>", const std::string& notices = "<NOTICE_LIST/>") {
         return "<data><LOGIN>true</LOGIN>" + notices + files + "</data>";
     }
@@ -311,10 +318,7 @@ TEST_F(LoginPageTest, MemberWithoutAGenieChoosesOneAndIsSignedInAgainWithTheSame
     serveLogins();
     serveAccountForms();
     toLoginPage();
-    typeLogin("kid01", "pw1234");
-    ASSERT_TRUE(h.tap("loginPage.login_btn"));
-    settle();
-    ASSERT_EQ(Tamsel::cur_page, Tamsel::SELGENIE_PAGE);
+    signInToTheGenieChoice();
     EXPECT_EQ(Tamsel::uid, "kid01");
     EXPECT_EQ(Tamsel::pass, hex("pw1234"));
     // The back key returns to the login page, which signs in again at once: still no genie.
@@ -356,10 +360,7 @@ TEST_F(LoginPageTest, AFirstGenieSaveRefusedOrFailedOnTheMemberRoadLeavesTheChoi
     accounts["kid01"] = Account{"pw1234", 42, false};
     serveLogins();
     toLoginPage();
-    typeLogin("kid01", "pw1234");
-    ASSERT_TRUE(h.tap("loginPage.login_btn"));
-    settle();
-    ASSERT_EQ(Tamsel::cur_page, Tamsel::SELGENIE_PAGE);
+    signInToTheGenieChoice();
     ASSERT_TRUE(h.tap("selGenie.btn_genie_3"));
     ASSERT_TRUE(h.tap("selGenie.btn_face_4"));
     auto page = std::dynamic_pointer_cast<SelGenie>(doc->currentPage());
