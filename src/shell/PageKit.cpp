@@ -11,6 +11,7 @@
 #include "platform/Runtime.h"
 #include "platform/Sound.h"
 #include "platform/Timer.h"
+#include "platform/Tween.h"
 
 using com::tavrin::SendPost;
 using com::tavrin::SendPostEvent;
@@ -27,6 +28,9 @@ void PageKit::end() {
     for (auto& t : timers_) t->stop();
     for (auto& t : timers_) drop(std::move(t));
     timers_.clear();
+    for (auto& t : tweens_) t->stop();
+    for (auto& t : tweens_) drop(std::move(t));
+    tweens_.clear();
     for (auto& ch : channels_) ch->stop();
     channels_.clear();
     cancelRequests();
@@ -215,6 +219,25 @@ void PageKit::cancel(std::shared_ptr<platform::Timer>& timer) {
     std::erase(timers_, timer);
     drop(std::move(timer));
     timer.reset();
+}
+
+// ---- Tweens ----
+
+std::shared_ptr<platform::Tween> PageKit::tween(const std::shared_ptr<platform::DisplayObject>& obj,
+                                                const std::string& prop, double (*ease)(double, double, double, double),
+                                                double begin, double finish, double duration, bool useSeconds,
+                                                std::function<void()> onFinish) {
+    if (!obj || ended_) return nullptr;
+    // Tweens that landed or were stopped, and that nobody else holds, are forgotten as new
+    // ones come (one the page holds may be resumed).
+    std::erase_if(tweens_, [](const std::shared_ptr<platform::Tween>& t) { return !t->isPlaying() && t.use_count() == 1; });
+    auto t = std::make_shared<platform::Tween>(obj, prop, ease, begin, finish, duration, useSeconds);
+    tweens_.push_back(t);
+    if (onFinish)
+        listen(t, ev::MOTION_FINISH, [this, onFinish = std::move(onFinish)](Event&) {
+            if (!ended_) onFinish();
+        });
+    return t;
 }
 
 // ---- Sounds ----

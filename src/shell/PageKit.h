@@ -23,12 +23,12 @@
 //   void Shop::end() { kit_.end(); }
 //
 // What it owns: the clips given to addClip()/own(); the boxes of box(), okBox() and askBox();
-// the timers of after() and every(); the channels of play(); the requests of request();
-// the listeners of listen() and button(). Nothing else: the page's models and the
+// the timers of after() and every(); the tweens of tween(); the channels of play(); the
+// requests of request(); the listeners of listen() and button(). Nothing else: the page's models and the
 // document's layers, overlays and music stay the page's and the document's.
 //
 // The order of end(): no callback of the kit runs from its first line on; then the timers
-// stop, the sound channels stop (no completion follows), the requests are cancelled, the
+// and tweens stop, the sound channels stop (no completion follows), the requests are cancelled, the
 // listeners come off their targets and the buttons are disarmed, the boxes close, and the
 // owned clips come off their parents, last. end() runs once; later calls, and the
 // destructor, do nothing more. Objects that may be sending the event being handled are
@@ -61,6 +61,7 @@
 
 namespace platform {
 class Timer;
+class Tween;
 class Sound;
 class SoundChannel;
 }  // namespace platform
@@ -182,6 +183,14 @@ public:
     // Stops a timer of the kit and forgets it.
     void cancel(std::shared_ptr<platform::Timer>& timer);
 
+    // ---- Tweens ----
+    // A tween of a display property (see Tween), started at once and stopped in end();
+    // `onFinish` when it lands.
+    std::shared_ptr<platform::Tween> tween(const std::shared_ptr<platform::DisplayObject>& obj, const std::string& prop,
+                                           double (*ease)(double, double, double, double), double begin,
+                                           double finish, double duration, bool useSeconds = true,
+                                           std::function<void()> onFinish = {});
+
     // ---- Sounds ----
     // Plays `sound` (see Sound::play); `onComplete` after its last time through. Stopped in end().
     std::shared_ptr<platform::SoundChannel> play(const std::shared_ptr<platform::Sound>& sound, double startMs = 0,
@@ -237,6 +246,7 @@ private:
     std::int32_t boxDx_ = 0, boxDy_ = 0;
     std::vector<std::shared_ptr<AlertPopup>> boxes_;
     std::vector<std::shared_ptr<platform::Timer>> timers_;
+    std::vector<std::shared_ptr<platform::Tween>> tweens_;
     std::vector<std::shared_ptr<platform::SoundChannel>> channels_;
     std::vector<Request> requests_;
 };
