@@ -2,17 +2,13 @@
 // is made and put on the stage.
 #include "Document.h"
 
-#include "account/AccountPages.h"
-#include "friends/FriendPages.h"
-#include "hub/HubPages.h"
+#include "AppPages.h"
 #include "shell/Tamsel.h"
 
 namespace app {
 
 platform::DisplayObjectPtr makeDocument() {
-    registerAccountPages();
-    registerHubPages();
-    registerFriendPages();
+    registerAppPages();
     auto doc = platform::make<Tamsel>();
     return doc;
 }

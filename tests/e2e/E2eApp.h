@@ -8,10 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "account/AccountPages.h"
-#include "friends/FriendPages.h"
+#include "app/AppPages.h"
 #include "account/LoginPage.h"
-#include "hub/HubPages.h"
 #include "platform/AppConfig.h"
 #include "platform/Credentials.h"
 #include "platform/CurlTransport.h"
@@ -47,9 +45,7 @@ public:
         cfg.caFile = caFile;
         LoginPage::isSaveLogin = false;
         PageRegistry::instance().clear();
-        registerAccountPages();
-        registerHubPages();
-        registerFriendPages();
+        registerAppPages();
         doc = platform::make<Tamsel>();
         h.stage().addChild(doc);
         doc->init();

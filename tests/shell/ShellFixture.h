@@ -7,9 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "account/AccountPages.h"
-#include "friends/FriendPages.h"
-#include "hub/HubPages.h"
+#include "app/AppPages.h"
 #include "platform/FakeTransport.h"
 #include "platform/Harness.h"
 #include "platform/MovieClip.h"
@@ -77,9 +75,7 @@ struct ShellFixture {
         auto& registry = PageRegistry::instance();
         registry.clear();
         // The real descriptors of every page the app describes; the builders become stand-ins.
-        registerAccountPages();
-        registerHubPages();
-        registerFriendPages();
+        registerAppPages();
         if (registerStubs) {
             for (std::uint32_t id : registry.ids()) {
                 if (Tamsel::isCheckPage(id)) continue;  // run by the document itself
