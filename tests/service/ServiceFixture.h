@@ -79,6 +79,17 @@ class ServiceFixture : public ::testing::Test {
     return r;
   }
 
+  // A member signed in as the app would: its id and server index.
+  struct Member {
+    std::string uid;
+    int64_t uidx = 0;
+  };
+  Member member(const std::string& uid, const std::string& password) {
+    auto r = login(uid, password);
+    EXPECT_EQ(r->root().child("LOGIN").text().get(), std::string("true")) << r->body;
+    return {uid, std::strtoll(r->root().child("UIDX").text().get(), nullptr, 10)};
+  }
+
   // The member login as the app sends it, from the typed password.
   std::unique_ptr<Replied> login(const std::string& uid, const std::string& password,
                                  HexCase hc = HexCase::Lower) {

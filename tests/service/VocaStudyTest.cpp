@@ -7,15 +7,6 @@ namespace {
 
 class VocaStudyTest : public ServiceFixture {
  protected:
-  struct Member {
-    std::string uid;
-    int64_t uidx = 0;
-  };
-  Member member(const std::string& uid, const std::string& password) {
-    auto r = login(uid, password);
-    EXPECT_EQ(r->text("LOGIN"), "true") << r->body;
-    return {uid, num(r->root(), "UIDX")};
-  }
   httplib::Params who(const Member& m) {
     return {{"uIdx", std::to_string(m.uidx)}, {"uid", m.uid}};
   }

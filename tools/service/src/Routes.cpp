@@ -11,6 +11,7 @@ void registerRoutes(Routes& r) {
   registerHubRoutes(r);
   registerFriendRoutes(r);
   registerVocaRoutes(r);
+  registerValleyRoutes(r);
 }
 
 std::optional<User> requestMember(Context& c, const Form& f) {

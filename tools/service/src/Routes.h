@@ -66,6 +66,7 @@ void registerAccountRoutes(Routes& r);
 void registerHubRoutes(Routes& r);
 void registerFriendRoutes(Routes& r);
 void registerVocaRoutes(Routes& r);
+void registerValleyRoutes(Routes& r);
 
 // The member a request names by `uIdx` and `uid` together; nothing when they do not belong
 // together.

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace service::rules {
 
@@ -85,5 +86,31 @@ inline int64_t dueReview(int64_t stage, int64_t stageDay, int64_t today) {
 // A best friend may get one free snack present a day, at most five friends a day.
 inline constexpr int64_t kBestFriendship = 100;
 inline constexpr size_t kFreePresentsADay = 5;
+
+// Valley pre-game items 11 to 16: what a pick costs when it is not owned (16 is always paid).
+inline constexpr int64_t kValleyFirstItem = 11, kValleyLastItem = 16;
+inline int64_t valleyItemPrice(int64_t id) { return id == 16 ? 20000 : id == 15 ? 10000 : 5000; }
+// A valley run takes three of the leading genie's favourite snack (its character's id).
+inline constexpr int64_t kValleySnackCost = 3;
+
+// The most a valley run of `words` words can score at `level` with the point items `items` in
+// order: every word right at the first try with the full ten seconds, the combo growing (the
+// app's rule: 370 + 100 t + 370 c, times the level factor unless a replay), then 14, 15 and 16
+// add 10000, 20000 and 50000 and 17 adds a fifth.
+inline int64_t valleyMaxPoint(int64_t words, int64_t level, const std::vector<int64_t>& items) {
+  static constexpr double kFactor[4] = {0.5, 1.2, 2, 2.6};
+  const double f = std::max(1.0, kFactor[std::clamp<int64_t>(level, 0, 3)]);
+  double total = 0;
+  for (int64_t c = 0; c < words; ++c) total += (370 + 1000 + 370.0 * static_cast<double>(c)) * f;
+  for (int64_t id : items) {
+    if (id == 14) total += 10000;
+    if (id == 15) total += 20000;
+    if (id == 16) total += 50000;
+    if (id == 17) total += total * 0.2 + 1;
+  }
+  return static_cast<int64_t>(total) + 1;
+}
+// The most experience a valley run can earn: 50 + 2 a word, times the largest factor, 4.
+inline int64_t valleyMaxExp(int64_t words) { return 50 + 8 * words; }
 
 }  // namespace service::rules
