@@ -4,7 +4,11 @@
 #include <SDL_image.h>
 
 #include <atomic>
+#include <fstream>
+#include <iterator>
 #include <limits>
+
+#include "ImageHeader.h"
 
 namespace platform {
 
@@ -18,9 +22,9 @@ bool sizeOk(long long w, long long h) {
 
 // The image `rw` holds (the stream is closed here) as an RGBA surface; null when there is no
 // stream, it is no image, or the image is too large.
-SDL_Surface* readRgba(SDL_RWops* rw) {
+SDL_Surface* readRgba(SDL_RWops* rw, const char* type) {
     if (!rw) return nullptr;
-    SDL_Surface* raw = IMG_Load_RW(rw, 1);
+    SDL_Surface* raw = IMG_LoadTyped_RW(rw, 1, type);
     if (!raw) return nullptr;
     if (!sizeOk(raw->w, raw->h)) {
         SDL_FreeSurface(raw);
@@ -42,13 +46,19 @@ BitmapData::~BitmapData() { SDL_FreeSurface(surface_); }
 
 std::shared_ptr<BitmapData> BitmapData::decode(std::string_view bytes) {
     if (bytes.empty() || bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) return nullptr;
-    SDL_Surface* rgba = readRgba(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())));
+    // The size the decoder would allocate for is checked before it runs.
+    const auto header = readImageHeader(bytes);
+    if (!header || !sizeOk(header->width, header->height)) return nullptr;
+    SDL_Surface* rgba =
+        readRgba(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), header->typeName());
     return rgba ? std::shared_ptr<BitmapData>(new BitmapData(rgba)) : nullptr;
 }
 
 std::shared_ptr<BitmapData> BitmapData::load(const std::string& path) {
-    SDL_Surface* rgba = readRgba(SDL_RWFromFile(path.c_str(), "rb"));
-    return rgba ? std::shared_ptr<BitmapData>(new BitmapData(rgba)) : nullptr;
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return nullptr;
+    const std::string bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return decode(bytes);
 }
 
 std::shared_ptr<BitmapData> BitmapData::create(int width, int height, std::uint32_t argb) {

@@ -15,8 +15,9 @@ namespace platform {
 
 class BitmapData {
 public:
-    // Decodes PNG, JPEG, GIF or BMP bytes. Null when the bytes are not an image this build
-    // can read, or the image is unreasonably large.
+    // Decodes PNG, JPEG, GIF or BMP bytes. Null when the bytes are not one of these (told by
+    // their signature), or the size their header declares is beyond kMaxSide or kMaxPixels:
+    // that is refused before anything is decoded or allocated.
     static std::shared_ptr<BitmapData> decode(std::string_view bytes);
     static std::shared_ptr<BitmapData> load(const std::string& path);
     // A solid image (0xAARRGGBB), for art made in code. Null for a size out of range.
@@ -43,8 +44,9 @@ public:
     // Unique for the life of the process, so caches can tell images apart.
     std::uint64_t id() const { return id_; }
 
-    static constexpr int kMaxSide = 16384;
-    static constexpr long long kMaxPixels = 32LL * 1024 * 1024;
+    // Far beyond what the 1080 x 1920 stage shows; 64 MB of pixels at most.
+    static constexpr int kMaxSide = 4096;
+    static constexpr long long kMaxPixels = 4096LL * 4096;
 
 private:
     explicit BitmapData(SDL_Surface* s);

@@ -207,7 +207,11 @@ void Popup::showImage() {
         if (!path.empty()) bytes = platform::Runtime::current().files().read(path);
         auto data = bytes ? platform::BitmapData::decode(*bytes) : nullptr;
         if (!data) {
-            platform::trace("Popup: the picture of popup " + popupID_ + " could not be decoded");
+            // A stored file that is no picture, or one too large to show, would fail (or worse)
+            // on every later start: it goes, and is fetched again the next time.
+            const bool removed = bytes && platform::Runtime::current().files().remove(path);
+            platform::trace("Popup: the picture of popup " + popupID_ + " could not be decoded" +
+                            (removed ? "; the stored file was deleted" : ""));
             return;
         }
         placeImage(platform::make<platform::Bitmap>(data, true));

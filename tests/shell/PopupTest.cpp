@@ -256,13 +256,29 @@ TEST_F(PopupTest, ANameWithAPathPartIsNeitherFetchedNorShown) {
     EXPECT_FALSE(h.files().exists("popup/a"));
 }
 
-TEST_F(PopupTest, APictureThatCannotBeDecodedLeavesThePopupOpenWithoutIt) {
-    ASSERT_TRUE(h.files().write("popup/broken.png", "not a picture"));
-    auto p = open("10", "broken.png");
-    h.frames(2);
-    EXPECT_EQ(p->image(), nullptr);
-    EXPECT_TRUE(h.traced("could not be decoded"));
-    EXPECT_FALSE(p->isRemoved());
+TEST_F(PopupTest, APictureThatCannotBeDecodedLeavesThePopupOpenWithoutItAndIsFetchedAgain) {
+    // An HTML page saved as a picture, and a small file that declares 30000 x 30000 pixels.
+    std::string bomb = std::string("\x89PNG\r\n\x1a\n\x00\x00\x00\x0dIHDR\x00\x00\x75\x30\x00\x00\x75\x30", 24);
+    bomb += std::string("\x08\x06\x00\x00\x00\x00\x00\x00\x00", 9) + std::string(1 << 20, '\0');
+    for (const std::string& stored : {std::string("<html><body>점검 중</body></html>"), bomb}) {
+        ASSERT_TRUE(h.files().write("popup/broken.png", stored));
+        auto& rule = h.net().on("/app/t9d/down/broken.png").reply(200, bmpBytes(30, 20));
+        auto p = open("10", "broken.png");
+        h.frames(2);
+        EXPECT_EQ(p->image(), nullptr);
+        EXPECT_TRUE(h.traced("could not be decoded"));
+        EXPECT_FALSE(p->isRemoved());
+        EXPECT_FALSE(h.files().exists("popup/broken.png")) << "deleted, so a later start does not meet it";
+        reg->deletePopup("10");
+
+        auto again = open("10", "broken.png");
+        ASSERT_TRUE(h.idle());
+        h.frames(2);
+        EXPECT_EQ(rule.hits(), 1u) << "fetched again";
+        EXPECT_TRUE(again->image());
+        reg->deletePopup("10");
+        h.net().clearRules();
+    }
 }
 
 TEST_F(PopupTest, ADisplacedPageClipCanBeTheParentAndMayGoAwayFirst) {

@@ -1,0 +1,124 @@
+// Pictures from outside are measured by their header before they are decoded: a small file
+// that declares a huge picture is refused without a byte of pixels allocated.
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+#include "platform/Bitmap.h"
+#include "platform/ImageHeader.h"
+
+using platform::BitmapData;
+using platform::ImageHeader;
+using platform::readImageHeader;
+
+namespace {
+
+std::string be32(std::uint32_t v) {
+    return {static_cast<char>(v >> 24), static_cast<char>(v >> 16), static_cast<char>(v >> 8), static_cast<char>(v)};
+}
+std::string le16(std::uint32_t v) { return {static_cast<char>(v), static_cast<char>(v >> 8)}; }
+std::string le32(std::uint32_t v) { return le16(v & 0xFFFF) + le16(v >> 16); }
+
+// A PNG signature and IHDR that declare w x h, then a few megabytes of zeros as image data:
+// a decoder allocates for the declared size before it finds the data wanting.
+std::string pngBomb(std::uint32_t w, std::uint32_t h, std::size_t padding = 3 << 20) {
+    std::string b = "\x89PNG\r\n\x1a\n";
+    b += be32(13) + "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5) + be32(0);
+    b += be32(static_cast<std::uint32_t>(padding)) + "IDAT" + std::string(padding, '\0') + be32(0);
+    return b;
+}
+
+std::string bmpHeader(std::int32_t w, std::int32_t h) {
+    std::string b = "BM" + le32(54 + 16) + le32(0) + le32(54);
+    b += le32(40) + le32(static_cast<std::uint32_t>(w)) + le32(static_cast<std::uint32_t>(h)) + le16(1) + le16(32);
+    b += le32(0) + le32(16) + le32(2835) + le32(2835) + le32(0) + le32(0);
+    return b + std::string(16, '\x7f');
+}
+
+std::string jpegHeader(std::uint32_t w, std::uint32_t h) {
+    std::string app0 = "\xFF\xE0" + std::string("\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 16);
+    std::string sof = std::string("\xFF\xC0\x00\x11\x08", 5) + static_cast<char>(h >> 8) + static_cast<char>(h) +
+                      static_cast<char>(w >> 8) + static_cast<char>(w) + std::string(12, '\x01');
+    return "\xFF\xD8" + app0 + sof;
+}
+
+// A screen of 1 x 1 whose first frame declares w x h.
+std::string gifHeader(std::uint32_t w, std::uint32_t h) {
+    std::string b = "GIF89a" + le16(1) + le16(1) + std::string("\x80\x00\x00", 3) + std::string(6, '\0');
+    b += std::string("\x21\xF9\x04\x00\x00\x00\x00\x00", 8);  // a graphic control extension
+    b += "\x2C" + le16(0) + le16(0) + le16(w) + le16(h) + std::string(1, '\0');
+    return b + "\x02\x02\x44\x01\x00\x3B";
+}
+
+std::string encoded(int w, int h, bool jpeg) {
+    SDL_Surface* s = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
+    std::string out;
+    SDL_RWops* rw = SDL_RWFromFP(tmpfile(), SDL_TRUE);
+    if (jpeg) IMG_SaveJPG_RW(s, rw, 0, 90);
+    else IMG_SavePNG_RW(s, rw, 0);
+    const Sint64 size = SDL_RWtell(rw);
+    out.resize(static_cast<std::size_t>(size));
+    SDL_RWseek(rw, 0, RW_SEEK_SET);
+    SDL_RWread(rw, out.data(), 1, out.size());
+    SDL_RWclose(rw);
+    SDL_FreeSurface(s);
+    return out;
+}
+
+}  // namespace
+
+TEST(ImageHeader, ReadsTheDeclaredSizeOfEachFormat) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+        ImageHeader::Format format;
+        long long w, h;
+    };
+    const Case cases[] = {
+        {"png", pngBomb(30000, 20000, 0), ImageHeader::Format::Png, 30000, 20000},
+        {"jpeg", jpegHeader(640, 480), ImageHeader::Format::Jpeg, 640, 480},
+        {"gif frame larger than its screen", gifHeader(9000, 7), ImageHeader::Format::Gif, 9000, 7},
+        {"bmp", bmpHeader(300, 200), ImageHeader::Format::Bmp, 300, 200},
+        {"bmp top-down", bmpHeader(300, -200), ImageHeader::Format::Bmp, 300, 200},
+        {"encoded png", encoded(33, 17, false), ImageHeader::Format::Png, 33, 17},
+        {"encoded jpeg", encoded(40, 30, true), ImageHeader::Format::Jpeg, 40, 30},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto header = readImageHeader(c.bytes);
+        ASSERT_TRUE(header);
+        EXPECT_EQ(header->format, c.format);
+        EXPECT_EQ(header->width, c.w);
+        EXPECT_EQ(header->height, c.h);
+    }
+    for (const std::string& other : {std::string(), std::string("<html><body>404</body></html>"),
+                                    std::string("\x89PNG\r\n\x1a\n", 8), std::string("GIF89a\x01"),
+                                    std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::string("BMxx"),
+                                    std::string("\x00\x00\x02\x00\x00\x00\x00\x00", 8) /* a TGA */}) {
+        EXPECT_FALSE(readImageHeader(other)) << other;
+    }
+}
+
+TEST(ImageHeader, APictureBombIsRefusedWithoutDecoding) {
+    const auto started = std::chrono::steady_clock::now();
+    for (const std::string& bomb : {pngBomb(30000, 30000), pngBomb(16000, 16000), bmpHeader(30000, 30000),
+                                    bmpHeader(20000, -20000), jpegHeader(30000, 30000), gifHeader(30000, 30000),
+                                    pngBomb(4097, 1, 64), pngBomb(4096, 4097, 64)}) {
+        EXPECT_FALSE(BitmapData::decode(bomb));
+    }
+    EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));
+    EXPECT_FALSE(BitmapData::decode(encoded(4097, 2, false))) << "a real picture beyond the limit";
+    // Within the limits, pictures still decode.
+    for (const auto& [w, h] : {std::pair{4096, 1}, std::pair{1080, 1920}}) {
+        auto d = BitmapData::decode(encoded(w, h, false));
+        ASSERT_TRUE(d) << w << "x" << h;
+        EXPECT_EQ(d->width(), w);
+    }
+    EXPECT_TRUE(BitmapData::decode(encoded(8, 8, true)));
+}
