@@ -119,6 +119,7 @@ FontEngine::Metrics FontEngine::metrics(const TextFormat& f) {
 double FontEngine::measure(std::string_view utf8, const TextFormat& f) {
     if (utf8.empty()) return 0;
     std::lock_guard lock(mutex_);
+    measuredBytes_ += utf8.size();
     Face& fc = face(f, 1.0);
     std::string key;
     key.reserve(utf8.size() + 32);

@@ -47,6 +47,8 @@ public:
 
     // Advance width of a run of UTF-8 text in one format (kerning included).
     double measure(std::string_view utf8, const TextFormat& f);
+    // Bytes of text measured so far (cached or not): the work of the layouts, for tests.
+    std::uint64_t measuredBytes() const { return measuredBytes_; }
 
     // Renders a run as an ARGB8888 surface, antialiased, in the format's colour (opaque),
     // `lineHeight(f) * scale` high and about `measure(utf8, f) * scale` wide; the baseline is
@@ -85,6 +87,7 @@ private:
     std::map<std::tuple<std::string, int, bool>, Face> faces_;
     // Widths of recently measured runs, keyed by face and text.
     std::unordered_map<std::string, double> widths_;
+    std::uint64_t measuredBytes_ = 0;
 };
 
 }  // namespace platform

@@ -191,10 +191,19 @@ void TextField::layout() const {
         }
         return w;
     };
+    // Whether characters [a, b) fit on one line. A long word is measured by prefixes that
+    // double until one is too wide, so the cost follows what fits on the line, not the rest of
+    // the word: a word of 100,000 characters is laid out in linear time.
+    const double avail = std::max(1.0, fieldWidth_ - 2 * kGutter);
+    auto fits = [&](std::size_t a, std::size_t b) {
+        for (std::size_t len = 64; a + len < b; len *= 2) {
+            if (measure(a, a + len) > avail) return false;
+        }
+        return measure(a, b) <= avail;
+    };
 
     lines_.clear();
     std::vector<TextFormat::Align> aligns;
-    const double avail = std::max(1.0, fieldWidth_ - 2 * kGutter);
     double y = kGutter;
     double lastLeading = 0;
     textWidth_ = 0;
@@ -257,7 +266,7 @@ void TextField::layout() const {
                 while (wordEnd < pe && !isSpace(chars[wordEnd])) ++wordEnd;
                 std::size_t tokenEnd = wordEnd;
                 while (tokenEnd < pe && isSpace(chars[tokenEnd])) ++tokenEnd;
-                if (measure(ls, wordEnd) <= avail) {
+                if (fits(ls, wordEnd)) {
                     i = tokenEnd;
                     continue;
                 }
@@ -269,9 +278,15 @@ void TextField::layout() const {
                     ls = i;
                     continue;
                 }
-                // A word wider than the line: as many characters as fit, at least one.
-                std::size_t cut = ls + 1;
-                while (cut < wordEnd && measure(ls, cut + 1) <= avail) ++cut;
+                // A word wider than the line: as many characters as fit, at least one (a binary
+                // search: a prefix is never narrower than a shorter one).
+                std::size_t lo = ls + 1, hi = wordEnd;  // [ls, lo) fits or is one character
+                while (lo < hi) {
+                    const std::size_t mid = lo + (hi - lo + 1) / 2;
+                    if (fits(ls, mid)) lo = mid;
+                    else hi = mid - 1;
+                }
+                const std::size_t cut = lo;
                 addLine(ls, cut, para);
                 ls = i = cut;
             }

@@ -321,6 +321,38 @@ TEST(TextFieldLayout, WordWrapKeepsLinesInsideTheBox) {
     EXPECT_EQ(rejoined, withSpaces);
 }
 
+TEST(TextFieldLayout, AWordOfAHundredThousandCharactersBreaksInLinearWork) {
+    // A refusal message of one endless word: the layout measured the whole rest of the word
+    // for every line, so its work grew with the square of the length (minutes for this one).
+    std::string word;
+    for (int i = 0; i < 100000; ++i) word += (i % 7 == 3) ? "가" : "x";
+    auto tf = make<TextField>();
+    tf->setWidth(600);
+    tf->setWordWrap(true);
+    tf->setText(word);
+    auto& fonts = FontEngine::instance();
+    const std::uint64_t before = fonts.measuredBytes();
+    const int lines = tf->numLines();
+    const std::uint64_t work = fonts.measuredBytes() - before;
+    EXPECT_GT(lines, 100);
+    EXPECT_LT(work, 200 * word.size()) << "measured " << work << " bytes for " << word.size();
+    // Every line is as full as it can be: the next character would not fit.
+    std::string all;
+    for (std::size_t i = 0; i < tf->lines().size(); ++i) {
+        const auto& line = tf->lines()[i];
+        EXPECT_LE(line.width, 600 - 2 * TextField::kGutter);
+        std::string text;
+        for (const auto& run : line.runs) text += run.text;
+        all += text;
+        if (i + 1 < tf->lines().size()) {
+            const auto& next = tf->lines()[i + 1].runs.front();
+            const std::string more = text + next.text.substr(0, next.text[0] == 'x' ? 1 : 3);
+            EXPECT_GT(fonts.measure(more, tf->defaultTextFormat()), 600 - 2 * TextField::kGutter) << i;
+        }
+    }
+    EXPECT_EQ(all, word);
+}
+
 TEST(TextFieldLayout, RangeFormatsSplitRuns) {
     auto tf = make<TextField>();
     TextFormat base;
