@@ -92,15 +92,56 @@ void AlertPopup::drawAlertPopup(platform::DisplayObjectContainer& parent) {
     //    then moved by half the change so that the middle stays where it was.
     if (auto txt = alertPopup_mc_->find<platform::TextField>("txt")) {
         const double h0 = std::trunc(txt->height());
+        const double y0 = txt->y();
         txt->setWordWrap(true);
         txt->setAutoSize(platform::TextField::AutoSize::Left);
         txt->setText(str_);
-        txt->setY(txt->y() + (h0 - txt->height()) / 2);
+        txt->setY(y0 + (h0 - txt->height()) / 2);
+        // A message taller than the stage would push the buttons off it, under a dim layer that
+        // takes every tap: it is cut after the lines that fit, with an ellipsis.
+        const double room = double(Tamsel::STAGEHEIGHT) - 2 * kStageMargin;
+        for (int tries = 0; tries < 8 && alertPopup_mc_->height() > room; ++tries) {
+            cutMessage(*txt, alertPopup_mc_->height() - room);
+            txt->setY(y0 + (h0 - txt->height()) / 2);
+        }
     }
 
     // 5. The box in the middle of the stage, measured with its text.
     alertPopup_mc_->setX((double(Tamsel::STAGEWIDTH) - alertPopup_mc_->width()) / 2);
     alertPopup_mc_->setY((double(Tamsel::STAGEHEIGHT) - alertPopup_mc_->height()) / 2);
+    // A message grown upward lifts the box's top above its origin: the box moves down (or up)
+    // until it lies within the stage, buttons included.
+    const platform::Rect b = alertPopup_mc_->getBounds(&parent);
+    if (b.y < kStageMargin) {
+        alertPopup_mc_->setY(alertPopup_mc_->y() + kStageMargin - b.y);
+    } else if (b.y + b.height > double(Tamsel::STAGEHEIGHT) - kStageMargin) {
+        alertPopup_mc_->setY(alertPopup_mc_->y() - (b.y + b.height - (double(Tamsel::STAGEHEIGHT) - kStageMargin)));
+    }
+}
+
+void AlertPopup::cutMessage(platform::TextField& txt, double excess) {
+    // The end of the last line that still fits, found in the text through the lines' runs.
+    const double keepHeight = txt.textHeight() - excess;
+    const std::string text = txt.text();
+    std::size_t end = 0;
+    for (const auto& line : txt.lines()) {
+        if (line.y + line.height - platform::TextField::kGutter > keepHeight) break;
+        for (const auto& run : line.runs) {
+            const std::size_t at = text.find(run.text, end);
+            if (at == std::string::npos) break;
+            end = at + run.text.size();
+        }
+    }
+    // One character less than what fit, and the ellipsis; at least one character stays.
+    std::size_t cut = std::min(end, text.size());
+    const auto previous = [&](std::size_t i) {
+        while (i > 0 && (static_cast<unsigned char>(text[i - 1]) & 0xC0) == 0x80) --i;
+        return i > 0 ? i - 1 : 0;
+    };
+    if (text.ends_with("…") && cut >= text.size()) cut = text.size() - std::string("…").size();
+    cut = previous(cut);
+    if (cut == 0) cut = std::min<std::size_t>(text.size(), 1);
+    txt.setText(text.substr(0, cut) + "…");
 }
 
 void AlertPopup::arm(const char* button, void (AlertPopup::*handler)(Event&)) {

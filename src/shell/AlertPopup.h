@@ -54,6 +54,10 @@ public:
 
 private:
     void drawAlertPopup(platform::DisplayObjectContainer& parent);
+    // Shortens the message so that its field is `excess` pixels lower.
+    static void cutMessage(platform::TextField& txt, double excess);
+    // The box keeps this far from the top and the bottom of the stage.
+    static constexpr double kStageMargin = 40;
     void arm(const char* button, void (AlertPopup::*handler)(platform::Event&));
     void disarm(const char* button, void (AlertPopup::*handler)(platform::Event&));
     void btnCloseHandler(platform::Event& e);

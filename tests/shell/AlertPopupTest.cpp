@@ -18,6 +18,12 @@ using uitest::UiFixture;
 
 namespace {
 
+std::size_t utf8Length(const std::string& s) {
+    std::size_t n = 0;
+    for (unsigned char c : s) n += (c & 0xC0) != 0x80;
+    return n;
+}
+
 struct AlertTest : UiFixture {
     // Every button event a box sends, in order.
     std::vector<std::string> events;
@@ -57,6 +63,33 @@ TEST_F(AlertTest, EachKindShowsItsButtonsOverTheDimBackgroundInTheMiddleOfTheSta
         box->end();
     }
     EXPECT_EQ(root->numChildren(), 0);
+}
+
+TEST_F(AlertTest, AMessageTallerThanTheStageIsCutSoTheButtonsStayReachable) {
+    // A refusal of about 1,200 characters already lifted the OK button above the stage.
+    std::string words, oneWord;
+    while (utf8Length(words) < 1200) words += "서버가 보낸 아주 긴 거절 문구입니다. ";
+    for (int i = 0; i < 30000; ++i) oneWord += "가";
+    for (const auto& [text, kind] : {std::pair{words, 2u}, std::pair{oneWord, 2u}, std::pair{words, 3u},
+                                     std::pair{std::string(20000, '\n') + "x", 1u}}) {
+        auto box = AlertPopup::makeText(*root, text, kind);
+        record(*box);
+        auto& mc = *box->alertPopup_mc();
+        const auto bounds = mc.getBounds(&h.stage());
+        EXPECT_GE(bounds.y, 0);
+        EXPECT_LE(bounds.y + bounds.height, 1920);
+        const auto shown = mc.find<platform::TextField>("txt")->text();
+        EXPECT_TRUE(shown.ends_with("…")) << shown.size();
+        EXPECT_LT(shown.size(), text.size());
+        const char* button = kind == 2 ? "alertPopup_mc.btn_ok" : kind == 3 ? "alertPopup_mc.btn_no" : "alertPopup_mc.btn_close";
+        EXPECT_TRUE(h.tap(button)) << h.lastError();
+        box->end();
+    }
+    EXPECT_EQ(events, (std::vector<std::string>{"btn_ok", "btn_ok", "btn_no"}));
+    // A message that fits is shown whole.
+    auto box = AlertPopup::makeText(*root, "통신 오류입니다. 다시 시도해 주세요.", 2);
+    EXPECT_EQ(box->alertPopup_mc()->find<platform::TextField>("txt")->text(), "통신 오류입니다. 다시 시도해 주세요.");
+    box->end();
 }
 
 TEST_F(AlertTest, PositionsFollowTheListWhenAMiddleBoxEnds) {
