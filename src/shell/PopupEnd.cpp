@@ -40,11 +40,14 @@ PopupEnd::PopupEnd(Tamsel& tamsel) : tamsel_(tamsel) {
             genie_mc_->gotoAndStop(genie_->charID % 2 == 1 ? 4 : 5);
             genie_mc_->setScaleX(0.9);
             genie_mc_->setScaleY(0.9);
-            genie_mc_->setX(502);
-            genie_mc_->setY(1146);
             genie_mc_->setMouseEnabled(false);
             genie_mc_->setMouseChildren(false);
             content.addChild(genie_mc_);
+            // (502, 1146) is where the genie stands: the middle of its feet, on the question's
+            // soft spot above the buttons (a picture placed by its corner would hide "no").
+            const auto b = genie_mc_->getBounds(&content);
+            genie_mc_->setX(genie_mc_->x() + GENIE_FEET_X - (b.x + b.width / 2));
+            genie_mc_->setY(genie_mc_->y() + GENIE_FEET_Y - (b.y + b.height));
         }
     }
 }

@@ -15,6 +15,8 @@ class Genie;
 class PopupEnd : public platform::EventDispatcher {
 public:
     static constexpr const char* popupID = "1000";
+    // Where the leading genie stands in the question's content clip (the middle of its feet).
+    static constexpr double GENIE_FEET_X = 502, GENIE_FEET_Y = 1146;
 
     explicit PopupEnd(Tamsel& tamsel);
     ~PopupEnd() override;

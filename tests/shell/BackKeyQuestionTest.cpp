@@ -54,12 +54,27 @@ TEST(BackKeyQuestion, HomeQuestionDuringARunWithTheLeadingGenie) {
     fx.doc->bgmStop();
     fx.h.back();
     EXPECT_EQ(fx.h.text("popup_mc.txt"), "메인으로 이동할까요?");
-    // The genie's picture sits in the question, on the frame for an even character.
+    // The genie's picture stands in the question with its feet at (502, 1146), on the frame for
+    // an even character, and hides neither answer.
     bool pictured = false;
     for (const auto& c : fx.doc->children()) {
         if (c->symbolName() != "$m_popup_end_m") continue;
-        for (const auto& k : c->asContainer()->children())
-            if (auto* mc = k->asMovieClip(); mc && mc->x() == 502 && mc->y() == 1146 && mc->currentFrame() == 5) pictured = true;
+        auto* content = c->asContainer();
+        for (const auto& k : content->children()) {
+            auto* mc = k->asMovieClip();
+            if (!mc || mc->symbolName().rfind("Genie_", 0) != 0) continue;
+            pictured = true;
+            EXPECT_EQ(mc->currentFrame(), 5);
+            const auto b = mc->getBounds(content);
+            EXPECT_NEAR(b.x + b.width / 2, 502, 1e-6);
+            EXPECT_NEAR(b.y + b.height, 1146, 1e-6);
+            for (const char* answer : {"btn_yes", "btn_no"}) {
+                const auto a = content->getChildByName(answer)->getBounds(content);
+                const bool apart = b.x + b.width <= a.x || a.x + a.width <= b.x || b.y + b.height <= a.y ||
+                                   a.y + a.height <= b.y;
+                EXPECT_TRUE(apart) << answer;
+            }
+        }
     }
     EXPECT_TRUE(pictured);
     // The run goes on under the question until yes.
