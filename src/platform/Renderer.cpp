@@ -450,9 +450,18 @@ Renderer::Renderer(SDL_Renderer* renderer) : sdl_(renderer) {
 
 Renderer::~Renderer() { clearCaches(); }
 
-void Renderer::destroyRuns(TextEntry& e) {
-    for (auto& r : e.runs)
-        if (r.texture) SDL_DestroyTexture(r.texture);
+// A field's runs let go of their pictures; a picture no other field shows goes at once (a
+// score that changes every frame leaves none behind).
+void Renderer::releaseRuns(TextEntry& e) {
+    for (auto& r : e.runs) {
+        if (r.picture && r.picture.use_count() == 2) {
+            auto it = pictures_.find(r.picture->key);
+            if (it != pictures_.end() && it->second == r.picture) {
+                for (auto& a : r.picture->angles) dropAngle(a);
+                pictures_.erase(it);
+            }
+        }
+    }
     e.runs.clear();
 }
 
@@ -464,9 +473,8 @@ void Renderer::destroyTiles(ImageEntry& e) {
 
 void Renderer::clearCaches() {
     meshes_.clear();
-    for (auto& [k, e] : texts_) destroyRuns(e);
     texts_.clear();
-    turned_.clear();
+    pictures_.clear();
     turnedBytes_ = 0;
     for (auto& [k, e] : images_) destroyTiles(e);
     images_.clear();
@@ -478,20 +486,19 @@ void Renderer::sweep() {
         it = stale(it->second.lastFrame, it->second.owner.expired()) ? meshes_.erase(it) : std::next(it);
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (stale(it->second.lastFrame, it->second.owner.expired())) {
-            destroyRuns(it->second);
+            releaseRuns(it->second);
             it = texts_.erase(it);
         } else {
             ++it;
         }
     }
-    for (auto it = turned_.begin(); it != turned_.end();) {
-        TurnedText& t = *it->second;
+    for (auto it = pictures_.begin(); it != pictures_.end();) {
+        RunPicture& t = *it->second;
         for (auto& a : t.angles)
             if (a.texture && a.lastFrame + kIdleFrames < frame_) dropAngle(a);
-        // Dropped once no field's run holds it and it has not been drawn for a while.
-        if (it->second.use_count() == 1 && t.lastFrame + kIdleFrames < frame_) {
+        if (it->second.use_count() == 1) {  // no field's run holds it any more
             for (auto& a : t.angles) dropAngle(a);
-            it = turned_.erase(it);
+            it = pictures_.erase(it);
         } else {
             ++it;
         }
@@ -736,24 +743,13 @@ bool Renderer::drawTurnedRun(TextRun& tr, const std::string& text, const TextFor
                              const Matrix& m, float x, float y, double alpha) {
     const std::optional<int> degrees = turnDegrees(m);
     if (!degrees) return false;
-    if (!tr.turned) {
-        std::string key = text;
-        key.push_back('\0');
-        key += format.font;
-        key.push_back('\0');
-        key += std::to_string(format.size) + ' ' + std::to_string(format.color) + ' ' + (format.bold ? "b " : "r ") +
-               std::to_string(renderScale);
-        auto& shared = turned_[key];
-        if (!shared) {
-            shared = std::make_shared<TurnedText>();
-            shared->source = FontEngine::instance().renderRun(text, format, renderScale);
-        }
-        tr.turned = shared;
+    RunPicture& t = *tr.picture;
+    if (t.angles.empty()) {
+        t.angles.resize(360);
+        t.source = FontEngine::instance().renderRun(text, format, renderScale);
     }
-    TurnedText& t = *tr.turned;
-    if (!t.source) return true;
-    t.lastFrame = frame_;
-    TurnedText::Angle& angle = t.angles[static_cast<size_t>(*degrees)];
+    if (!t.source) return false;
+    RunPicture::Angle& angle = t.angles[static_cast<size_t>(*degrees)];
     if (!angle.texture) {
         SDL_Surface* turnedSurface = turnSurface(t.source, *degrees);
         if (!turnedSurface) return false;
@@ -778,20 +774,47 @@ bool Renderer::drawTurnedRun(TextRun& tr, const std::string& text, const TextFor
     return true;
 }
 
-Renderer::TurnedText::~TurnedText() {
+Renderer::RunPicture::~RunPicture() {
+    if (texture) SDL_DestroyTexture(texture);
     for (auto& a : angles)
         if (a.texture) SDL_DestroyTexture(a.texture);
     if (source) SDL_FreeSurface(source);
+}
+
+std::shared_ptr<Renderer::RunPicture> Renderer::runPicture(const std::string& text, const TextFormat& format,
+                                                           double renderScale) {
+    std::string key = text;
+    key.push_back('\0');
+    key += format.font;
+    key.push_back('\0');
+    key += std::to_string(format.size) + ' ' + std::to_string(format.color) + ' ' + (format.bold ? "b " : "r ") +
+           std::to_string(renderScale);
+    auto& shared = pictures_[key];
+    if (shared) return shared;
+    shared = std::make_shared<RunPicture>();
+    shared->key = std::move(key);
+    if (SDL_Surface* s = FontEngine::instance().renderRun(text, format, renderScale)) {
+        shared->texture = SDL_CreateTextureFromSurface(sdl_, s);
+        shared->w = s->w;
+        shared->h = s->h;
+        SDL_FreeSurface(s);
+        if (shared->texture) {
+            SDL_SetTextureBlendMode(shared->texture, SDL_BLENDMODE_BLEND);
+            SDL_SetTextureScaleMode(shared->texture, SDL_ScaleModeLinear);
+        }
+        ++stats_.textUploads;
+    }
+    return shared;
 }
 
 // Over the budget: the turned pictures drawn longest ago go first, down to three quarters.
 void Renderer::trimTurned() {
     struct Use {
         std::uint64_t lastFrame;
-        TurnedText::Angle* angle;
+        RunPicture::Angle* angle;
     };
     std::vector<Use> uses;
-    for (auto& [key, t] : turned_)
+    for (auto& [key, t] : pictures_)
         for (auto& a : t->angles)
             if (a.texture) uses.push_back({a.lastFrame, &a});
     std::sort(uses.begin(), uses.end(), [](const Use& x, const Use& y) { return x.lastFrame < y.lastFrame; });
@@ -801,7 +824,7 @@ void Renderer::trimTurned() {
     }
 }
 
-void Renderer::dropAngle(TurnedText::Angle& a) {
+void Renderer::dropAngle(RunPicture::Angle& a) {
     if (!a.texture) return;
     SDL_DestroyTexture(a.texture);
     a.texture = nullptr;
@@ -837,7 +860,7 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
     std::weak_ptr<const void> self = tf.weak_from_this();
     if (fresh || e.version != tf.version() || e.renderScale != scale || e.runs.size() != runCount ||
         !sameOwner(e.owner, self)) {
-        destroyRuns(e);
+        releaseRuns(e);
         e.owner = std::move(self);
         e.version = tf.version();
         e.renderScale = scale;
@@ -848,18 +871,10 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
                 if (run.text.empty()) continue;
                 TextRun tr;
                 tr.ascent = static_cast<float>(fonts.ascent(run.format));
-                if (SDL_Surface* s = fonts.renderRun(run.text, run.format, scale)) {
-                    tr.texture = SDL_CreateTextureFromSurface(sdl_, s);
-                    tr.w = static_cast<float>(s->w / scale);
-                    tr.h = static_cast<float>(s->h / scale);
-                    SDL_FreeSurface(s);
-                    if (tr.texture) {
-                        SDL_SetTextureBlendMode(tr.texture, SDL_BLENDMODE_BLEND);
-                        SDL_SetTextureScaleMode(tr.texture, SDL_ScaleModeLinear);
-                    }
-                    ++stats_.textUploads;
-                }
-                e.runs.push_back(tr);
+                tr.picture = runPicture(run.text, run.format, scale);
+                tr.w = static_cast<float>(tr.picture->w / scale);
+                tr.h = static_cast<float>(tr.picture->h / scale);
+                e.runs.push_back(std::move(tr));
             }
         }
     }
@@ -872,12 +887,12 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
         for (const auto& run : line.runs) {
             if (run.text.empty()) continue;
             TextRun& tr = e.runs[k++];
-            if (!tr.texture) continue;
+            if (!tr.picture->texture) continue;
             const float x = static_cast<float>(line.x + run.x);
             const float top = static_cast<float>(line.y + line.ascent - tr.ascent);
             const bool turned = !(m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0);
             if (turned && software_ && drawTurnedRun(tr, run.text, run.format, scale, m, x, top, alpha)) continue;
-            drawQuad(tr.texture, m, x, top, tr.w, tr.h, alpha);
+            drawQuad(tr.picture->texture, m, x, top, tr.w, tr.h, alpha);
         }
     }
 

@@ -125,6 +125,8 @@ public:
     // Drops every cached mesh and texture.
     void clearCaches();
     size_t cachedEntries() const { return meshes_.size() + texts_.size() + images_.size(); }
+    // Run pictures held (each text, format and scale once, however many fields show it).
+    size_t cachedRunPictures() const { return pictures_.size(); }
 
     SDL_Renderer* sdl() const { return sdl_; }
 
@@ -140,28 +142,30 @@ private:
         std::uint64_t lastFrame = 0;
         Mesh mesh;
     };
-    // One run's picture turned to whole degrees, for the software renderer (which would
-    // otherwise sample the texture along long diagonal triangles on every frame). Shared by
-    // the runs of every field with the same text, format and render scale.
-    struct TurnedText {
+    // The picture of one run of text at one render scale, shared by the runs of every field
+    // with the same text and format (a game's many labels with the same word blit from one
+    // texture). On the software renderer it is also kept turned to whole degrees, as that
+    // renderer would otherwise sample the texture along long diagonal triangles every frame.
+    struct RunPicture {
         struct Angle {
             SDL_Texture* texture = nullptr;
             int w = 0, h = 0;
             std::uint64_t lastFrame = 0;
         };
-        SDL_Surface* source = nullptr;  // the run rendered upright
-        std::vector<Angle> angles = std::vector<Angle>(360);
-        std::uint64_t lastFrame = 0;
-        TurnedText() = default;
-        TurnedText(const TurnedText&) = delete;
-        TurnedText& operator=(const TurnedText&) = delete;
-        ~TurnedText();
+        std::string key;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;               // pixels
+        SDL_Surface* source = nullptr;  // rendered again on the first turn, kept for the others
+        std::vector<Angle> angles;      // by whole degree, once turned
+        RunPicture() = default;
+        RunPicture(const RunPicture&) = delete;
+        RunPicture& operator=(const RunPicture&) = delete;
+        ~RunPicture();
     };
     struct TextRun {
-        SDL_Texture* texture = nullptr;
+        std::shared_ptr<RunPicture> picture;
         float w = 0, h = 0;  // quad size in the field's coordinates
         float ascent = 0;    // baseline below the quad's top
-        std::shared_ptr<TurnedText> turned;  // found on its first turned draw
     };
     struct TextEntry {
         std::weak_ptr<const void> owner;
@@ -188,17 +192,18 @@ private:
     void flushRects();
     void flushTriangles(bool blend);
     void drawTextField(TextField& tf, const Matrix& m, double alpha);
+    std::shared_ptr<RunPicture> runPicture(const std::string& text, const TextFormat& format, double renderScale);
+    void releaseRuns(TextEntry& e);
     bool drawTurnedRun(TextRun& tr, const std::string& text, const TextFormat& format, double renderScale,
                        const Matrix& m, float x, float y, double alpha);
     void trimTurned();
-    void dropAngle(TurnedText::Angle& a);
+    void dropAngle(RunPicture::Angle& a);
     void drawBitmap(Bitmap& bmp, const Matrix& m, double alpha);
     // The texture over the quad (x, y, w, h) of local coordinates.
     void drawQuad(SDL_Texture* tex, const Matrix& m, float x, float y, float w, float h, double alpha);
     void copyTexture(SDL_Texture* tex, const SDL_Rect& dst, Uint8 alpha);
     void setClip(const ClipRect& c);
     void sweep();
-    static void destroyRuns(TextEntry& e);
     static void destroyTiles(ImageEntry& e);
 
     void setBlend(bool on);
@@ -219,7 +224,7 @@ private:
     std::unordered_map<const void*, MeshEntry> meshes_;
     std::unordered_map<const void*, TextEntry> texts_;
     std::unordered_map<const BitmapData*, ImageEntry> images_;
-    std::unordered_map<std::string, std::shared_ptr<TurnedText>> turned_;
+    std::unordered_map<std::string, std::shared_ptr<RunPicture>> pictures_;
     std::size_t turnedBytes_ = 0;
 
     // Scratch buffers kept between frames.

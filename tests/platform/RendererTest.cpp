@@ -386,6 +386,28 @@ TEST_F(RendererTest, CachesFollowChangesAndAreReusedOtherwise) {
     EXPECT_TRUE(near(px(30, 30), kGreen));
 }
 
+TEST_F(RendererTest, FieldsWithTheSameTextShareOnePictureAndAChangingTextLeavesNoneBehind) {
+    std::vector<std::shared_ptr<TextField>> words;
+    for (int i = 0; i < 3; ++i) {
+        words.push_back(make<TextField>());
+        words.back()->setText("사과");
+        words.back()->setY(i * 30.0);
+        stage->addChild(words.back());
+    }
+    auto score = make<TextField>();
+    score->setY(120);
+    stage->addChild(score);
+    for (int frame = 0; frame < 20; ++frame) {
+        score->setText("점수 " + std::to_string(frame));
+        draw();
+    }
+    EXPECT_EQ(renderer->cachedRunPictures(), 2u) << "one for the three words, one for the score shown now";
+    EXPECT_EQ(renderer->stats().textUploads, 1) << "only the score's new text is rendered";
+    words[0]->setText("바나나");
+    draw();
+    EXPECT_EQ(renderer->cachedRunPictures(), 3u);
+}
+
 TEST_F(RendererTest, ObjectsOffTheStageAreSkippedWithTheirSubtrees) {
     // A tall list scrolled so that only its first rows are on the stage.
     auto list = make<Sprite>();
