@@ -3,7 +3,7 @@
 // best calls of SDL's software renderer. Everything that can be made before the frame is made
 // before it (meshes, text textures, turned text at every whole degree on first use); a frame is
 // the matrices, the vertices and the calls alone: opaque upright rectangles filled unblended as
-// rectangles, convex fills cut into bands along the output's rows, text copied upright.
+// rectangles, convex fills and the lines around them filled row by row, text copied upright.
 // tests/platform/RendererReferenceTest.cpp checks that each draws the display list's pixels.
 #include <SDL.h>
 
@@ -37,21 +37,21 @@ public:
         platform::tessellate(g, pixelScale, mesh_);
         using Kind = platform::Mesh::Part::Kind;
         for (const auto& part : mesh_.parts) {
-            const bool rect = part.kind == Kind::Rect;
+            const bool rows = part.kind != Kind::Triangles;  // filled as rectangles
             const SDL_Color c = mesh_.vertices[static_cast<size_t>(part.first)].color;
             const bool blend = !part.opaque;
             Call* last = calls_.empty() ? nullptr : &calls_.back();
-            const bool sameRects = last && rect && last->rects && last->blend == blend && last->color.r == c.r &&
+            const bool sameRects = last && rows && last->rects && last->blend == blend && last->color.r == c.r &&
                                    last->color.g == c.g && last->color.b == c.b && last->color.a == c.a;
-            const bool sameTriangles = last && !rect && !last->rects && last->blend == blend;
-            if (!sameRects && !sameTriangles) calls_.push_back({rect, blend, c, {}});
+            const bool sameTriangles = last && !rows && !last->rects && last->blend == blend;
+            if (!sameRects && !sameTriangles) calls_.push_back({rows, blend, c, {}});
             calls_.back().parts.push_back(part);
         }
         vertices_.resize(mesh_.vertices.size());
     }
 
-    // Draws at `m`; `upright` tells that m keeps upright rectangles upright.
-    void draw(SDL_Renderer* sdl, const platform::Matrix& m, DrawCounts& counts) {
+    // Draws at `m` into an output of `clip`'s size.
+    void draw(SDL_Renderer* sdl, const platform::Matrix& m, const SDL_Rect& clip, DrawCounts& counts) {
         for (size_t i = 0; i < mesh_.vertices.size(); ++i) {
             const SDL_Vertex& v = mesh_.vertices[i];
             const double x = v.position.x, y = v.position.y;
@@ -59,30 +59,33 @@ public:
                             v.color,
                             v.tex_coord};
         }
+        using Kind = platform::Mesh::Part::Kind;
         const bool upright = platform::keepsUpright(m);
         for (const Call& call : calls_) {
             SDL_SetRenderDrawBlendMode(sdl, call.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
-            if (call.rects && upright) {
+            if (call.rects) {
                 rects_.clear();
                 for (const auto& p : call.parts) {
-                    const SDL_Rect r = platform::pixelRect(vertices_[static_cast<size_t>(p.first)].position,
-                                                           vertices_[static_cast<size_t>(p.first + 2)].position);
-                    if (r.w > 0 && r.h > 0) rects_.push_back(r);
+                    if (p.kind == Kind::Ring) {
+                        platform::ringSpans(vertices_.data(), p.first, p.count, clip, rects_);
+                    } else if (p.kind == Kind::Rect && upright) {
+                        const SDL_Rect r = platform::pixelRect(vertices_[static_cast<size_t>(p.first)].position,
+                                                               vertices_[static_cast<size_t>(p.first + 2)].position);
+                        if (r.w > 0 && r.h > 0) rects_.push_back(r);
+                    } else {
+                        platform::convexSpans(vertices_.data(), p.first, p.count, clip, rects_);
+                    }
                 }
+                if (rects_.empty()) continue;
                 SDL_SetRenderDrawColor(sdl, call.color.r, call.color.g, call.color.b, call.color.a);
                 SDL_RenderFillRects(sdl, rects_.data(), static_cast<int>(rects_.size()));
                 counts.rects += static_cast<int>(rects_.size());
                 continue;
             }
             indices_.clear();
-            for (const auto& p : call.parts) {
-                if (p.kind == platform::Mesh::Part::Kind::Convex && !upright) {
-                    platform::bandConvex(vertices_.data(), p.first, p.count, indices_);
-                } else {
-                    indices_.insert(indices_.end(), mesh_.indices.begin() + p.firstIndex,
-                                    mesh_.indices.begin() + p.firstIndex + p.indexCount);
-                }
-            }
+            for (const auto& p : call.parts)
+                indices_.insert(indices_.end(), mesh_.indices.begin() + p.firstIndex,
+                                mesh_.indices.begin() + p.firstIndex + p.indexCount);
             SDL_RenderGeometry(sdl, nullptr, vertices_.data(), static_cast<int>(vertices_.size()), indices_.data(),
                                static_cast<int>(indices_.size()));
             counts.triangles += static_cast<int>(indices_.size() / 3);
@@ -238,7 +241,7 @@ public:
                 // The products in the renderer's order, for the same vertices to the last bit.
                 const platform::Matrix m = p.own ? um : p.nested ? (um * p.parent) * p.matrix : um * p.matrix;
                 if (!p.own && !onScreen(m.applyToRect(p.bounds), w, h)) continue;
-                if (p.mesh) p.mesh->draw(sdl, m, counts);
+                if (p.mesh) p.mesh->draw(sdl, m, {0, 0, w, h}, counts);
                 for (const auto& r : p.runs) texts_.draw(r, m, textScale_, counts);
             }
         }
@@ -319,7 +322,7 @@ public:
                 bodyLocal.applyToRect(ballBounds_).unite(lm.applyToRect(labelBounds_));
             if (!onScreen(cm.applyToRect(clipBounds), w, h)) continue;
             const platform::Matrix bm = cm * bodyLocal;
-            if (onScreen(bm.applyToRect(ballBounds_), w, h)) ball_->draw(sdl, bm, counts);
+            if (onScreen(bm.applyToRect(ballBounds_), w, h)) ball_->draw(sdl, bm, {0, 0, w, h}, counts);
             const platform::Matrix tm = cm * lm;
             if (onScreen(tm.applyToRect(labelBounds_), w, h)) texts_.draw(runs_[i], tm, pixelScale_, counts);
         }

@@ -155,20 +155,22 @@ void fillRoundRect(double x, double y, double w, double h, double r, int segs, S
 }
 
 // The band between two closed outlines of the same number of points.
-void fillRing(const std::vector<Point>& outer, const std::vector<Point>& inner, SDL_Color c, Mesh& m) {
+// The band between two closed outlines of the same number of points (outer points first,
+// then the inner ones). Between two convex outlines it is a Ring part, drawn row by row.
+void fillRing(const std::vector<Point>& outer, const std::vector<Point>& inner, SDL_Color c, Mesh& m,
+              bool convex = true) {
     const int n = static_cast<int>(outer.size());
     if (n < 2 || inner.size() != outer.size()) return;
     const int base = vertexCount(m), firstIndex = indexCount(m);
+    for (const auto& p : outer) addVertex(m, p.x, p.y, c);
+    for (const auto& p : inner) addVertex(m, p.x, p.y, c);
     for (int i = 0; i < n; ++i) {
-        addVertex(m, outer[i].x, outer[i].y, c);
-        addVertex(m, inner[i].x, inner[i].y, c);
-    }
-    for (int i = 0; i < n; ++i) {
-        const int o0 = base + 2 * i, i0 = o0 + 1;
-        const int o1 = base + 2 * ((i + 1) % n), i1 = o1 + 1;
+        const int o0 = base + i, i0 = o0 + n;
+        const int o1 = base + (i + 1) % n, i1 = o1 + n;
         m.indices.insert(m.indices.end(), {o0, i0, o1, i0, i1, o1});
     }
-    endPart(m, Mesh::Part::Kind::Triangles, base, firstIndex, c);
+    endPart(m, convex && n >= 3 ? Mesh::Part::Kind::Ring : Mesh::Part::Kind::Triangles, base, firstIndex, c);
+    if (convex && n >= 3) m.parts.back().count = n;  // the outer outline; the inner one follows it
 }
 
 void fillQuad(Point a, Point b, Point c, Point d, SDL_Color col, Mesh& m) {
@@ -221,7 +223,7 @@ void polygonStroke(const std::vector<Point>& pts, double hw, SDL_Color c, Mesh& 
         outer.push_back({pts[i].x + dir.x * len, pts[i].y + dir.y * len});
         inner.push_back({pts[i].x - dir.x * len, pts[i].y - dir.y * len});
     }
-    fillRing(outer, inner, c, m);
+    fillRing(outer, inner, c, m, false);
 }
 
 void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m, std::vector<Point>& a,
@@ -432,6 +434,93 @@ std::optional<int> turnDegrees(const Matrix& m) {
     return degrees;
 }
 
+namespace {
+
+// Walks a convex outline's two sides down from its top vertex, giving the outline's left and
+// right x at the centres of the pixel rows, asked for from the top down.
+class OutlineRows {
+public:
+    OutlineRows(const SDL_Vertex* v, int first, int count) : v_(v + first), n_(count) {
+        for (int i = 1; i < n_; ++i) {
+            if (y(i) < y(top_)) top_ = i;
+            if (y(i) > y(bottom_)) bottom_ = i;
+        }
+        a_ = {top_, +1};
+        b_ = {top_, -1};
+        firstRow_ = static_cast<int>(std::ceil(y(top_) - 0.5));
+        endRow_ = static_cast<int>(std::ceil(y(bottom_) - 0.5));
+    }
+    int firstRow() const { return firstRow_; }
+    int endRow() const { return endRow_; }
+    // The pixel columns whose centres lie inside on `row`: [x0, x1).
+    void columns(int row, int& x0, int& x1) {
+        const double yc = row + 0.5;
+        const double xa = along(a_, yc), xb = along(b_, yc);
+        x0 = static_cast<int>(std::ceil(std::min(xa, xb) - 0.5));
+        x1 = static_cast<int>(std::ceil(std::max(xa, xb) - 0.5));
+    }
+
+private:
+    struct Side {
+        int at, step;
+    };
+    double x(int i) const { return v_[i].position.x; }
+    double y(int i) const { return v_[i].position.y; }
+    int next(const Side& s) const { return (s.at + s.step + n_) % n_; }
+    double along(Side& s, double yc) {
+        while (s.at != bottom_ && y(next(s)) < yc) s.at = next(s);
+        if (s.at == bottom_) return x(bottom_);
+        const int k = next(s);
+        const double dy = y(k) - y(s.at);
+        return dy > 0 ? x(s.at) + (yc - y(s.at)) * (x(k) - x(s.at)) / dy : x(k);
+    }
+
+    const SDL_Vertex* v_;
+    int n_;
+    int top_ = 0, bottom_ = 0;
+    Side a_{}, b_{};
+    int firstRow_ = 0, endRow_ = 0;
+};
+
+void addSpan(int row, int x0, int x1, const SDL_Rect& clip, std::vector<SDL_Rect>& out) {
+    x0 = std::max(x0, clip.x);
+    x1 = std::min(x1, clip.x + clip.w);
+    if (x1 > x0) out.push_back({x0, row, x1 - x0, 1});
+}
+
+}  // namespace
+
+void convexSpans(const SDL_Vertex* v, int first, int count, const SDL_Rect& clip, std::vector<SDL_Rect>& out) {
+    if (count < 3) return;
+    OutlineRows rows(v, first, count);
+    const int from = std::max(rows.firstRow(), clip.y), to = std::min(rows.endRow(), clip.y + clip.h);
+    for (int row = from; row < to; ++row) {
+        int x0, x1;
+        rows.columns(row, x0, x1);
+        addSpan(row, x0, x1, clip, out);
+    }
+}
+
+void ringSpans(const SDL_Vertex* v, int first, int count, const SDL_Rect& clip, std::vector<SDL_Rect>& out) {
+    if (count < 3) return;
+    OutlineRows outer(v, first, count), inner(v, first + count, count);
+    const int from = std::max(outer.firstRow(), clip.y), to = std::min(outer.endRow(), clip.y + clip.h);
+    for (int row = from; row < to; ++row) {
+        int o0, o1;
+        outer.columns(row, o0, o1);
+        if (row >= inner.firstRow() && row < inner.endRow()) {
+            int i0, i1;
+            inner.columns(row, i0, i1);
+            if (i1 > i0) {
+                addSpan(row, o0, std::min(i0, o1), clip, out);
+                addSpan(row, std::max(i1, o0), o1, clip, out);
+                continue;
+            }
+        }
+        addSpan(row, o0, o1, clip, out);
+    }
+}
+
 SDL_Rect centredRect(Point centre, double w, double h) {
     return {static_cast<int>(std::lround(centre.x - w / 2)), static_cast<int>(std::lround(centre.y - h / 2)),
             static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
@@ -637,29 +726,35 @@ void Renderer::drawMesh(const Mesh& mesh, const Matrix& m, double alpha) {
     bool batchBlend = false;
     for (const Mesh::Part& part : mesh.parts) {
         const bool blend = faded || !part.opaque;
-        if (part.kind == Mesh::Part::Kind::Rect && upright) {
+        if (part.kind != Mesh::Part::Kind::Triangles) {
+            // Filled as rectangles: an upright one whole, other outlines row by row (rows never
+            // overlap, so a translucent outline blends each pixel once).
             flushTriangles(batchBlend);
-            const SDL_Vertex& corner = scratch_[static_cast<size_t>(part.first)];
-            const SDL_Rect r = pixelRect(corner.position, scratch_[static_cast<size_t>(part.first + 2)].position);
-            if (r.w <= 0 || r.h <= 0) continue;
-            const SDL_Color c = corner.color;
+            const SDL_Color c = scratch_[static_cast<size_t>(part.first)].color;
             if (!rects_.empty() && (rectBlend_ != blend || rectColor_.r != c.r || rectColor_.g != c.g ||
                                     rectColor_.b != c.b || rectColor_.a != c.a))
                 flushRects();
             rectColor_ = c;
             rectBlend_ = blend;
-            rects_.push_back(r);
+            const SDL_Rect clip{currentClip_.x0, currentClip_.y0, currentClip_.x1 - currentClip_.x0,
+                                currentClip_.y1 - currentClip_.y0};
+            if (part.kind == Mesh::Part::Kind::Ring) {
+                ringSpans(scratch_.data(), part.first, part.count, clip, rects_);
+            } else if (part.kind == Mesh::Part::Kind::Rect && upright) {
+                const SDL_Rect r =
+                    pixelRect(scratch_[static_cast<size_t>(part.first)].position,
+                              scratch_[static_cast<size_t>(part.first + 2)].position);
+                if (r.w > 0 && r.h > 0) rects_.push_back(r);
+            } else {
+                convexSpans(scratch_.data(), part.first, part.count, clip, rects_);
+            }
             continue;
         }
         flushRects();
         if (!batch_.empty() && batchBlend != blend) flushTriangles(batchBlend);
         batchBlend = blend;
-        if (part.kind == Mesh::Part::Kind::Convex && !upright) {
-            bandConvex(scratch_.data(), part.first, part.count, batch_);
-        } else {
-            const auto from = mesh.indices.begin() + part.firstIndex;
-            batch_.insert(batch_.end(), from, from + part.indexCount);
-        }
+        const auto from = mesh.indices.begin() + part.firstIndex;
+        batch_.insert(batch_.end(), from, from + part.indexCount);
     }
     flushRects();
     flushTriangles(batchBlend);

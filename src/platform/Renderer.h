@@ -47,13 +47,16 @@ struct TextFormat;
 //   - Rect: an upright rectangle (its four corners are vertices first..first+3, top-left,
 //     top-right, bottom-right, bottom-left), filled as a rectangle while the drawing matrix
 //     keeps it upright, else as its two triangles;
-//   - Convex: a convex outline (vertices first..first+count-1 in order), cut into bands
-//     across the output's rows at draw time, so that a turned clip still gives short
-//     triangles;
-//   - Triangles: indices first..first+count-1.
+//   - Convex: a convex outline (vertices first..first+count-1 in order), filled row by row
+//     as one-pixel-high rectangles at draw time, upright or turned (the software renderer
+//     fills a row as fast as it copies memory; a triangle costs it its whole box);
+//   - Ring: the band between two convex outlines of `count` points each (outer ones first,
+//     then the inner ones), filled row by row likewise;
+//   - Triangles: indices firstIndex..firstIndex+indexCount-1.
+// Every part also has its triangles (firstIndex, indexCount) for other uses.
 struct Mesh {
     struct Part {
-        enum class Kind : std::uint8_t { Triangles, Rect, Convex };
+        enum class Kind : std::uint8_t { Triangles, Rect, Convex, Ring };
         Kind kind = Kind::Triangles;
         bool opaque = true;
         int first = 0, count = 0;
@@ -83,6 +86,13 @@ void triangulatePolygon(const std::vector<Point>& points, std::vector<int>& out)
 // from its topmost vertex at once, appending index triples to `out`: the triangles then run
 // along the rows, each covering little more than its own box.
 void bandConvex(const SDL_Vertex* vertices, int first, int count, std::vector<int>& out);
+// The pixel rows of a convex outline (vertices first..first+count-1) within `clip`: for each
+// row whose centre lies inside, the pixels whose centres lie inside, as a one-row rectangle
+// appended to `out`.
+void convexSpans(const SDL_Vertex* vertices, int first, int count, const SDL_Rect& clip, std::vector<SDL_Rect>& out);
+// The same for the band between the convex outline first..first+count-1 and the one inside it
+// that follows (first+count..first+2*count-1): one or two rectangles a row.
+void ringSpans(const SDL_Vertex* vertices, int first, int count, const SDL_Rect& clip, std::vector<SDL_Rect>& out);
 // The output pixels of the upright rectangle with corners `a` and `b`: edges rounded to whole
 // pixels, so rectangles that share an edge neither overlap nor leave a gap.
 SDL_Rect pixelRect(SDL_FPoint a, SDL_FPoint b);

@@ -79,7 +79,7 @@ TEST_P(RendererReference, TheGameScenesReferencesDrawTheSamePixelsUprightAndTurn
             if (frame % 6 != 0) continue;  // the clips' timelines are in other frames each time
             SCOPED_TRACE("frame " + std::to_string(frame));
             const bench::DrawCounts counts = expectSameFrame(rt.stage(), ours, theirs, reference);
-            EXPECT_GT(counts.triangles, 0);
+            EXPECT_GT(counts.rects, 0);
             EXPECT_GT(counts.copies, 300);
         }
     }
