@@ -3,9 +3,11 @@
 #include "account/AccountPages.h"
 #include "friends/FriendPages.h"
 #include "hub/HubPages.h"
+#include "kingOfvalley/ValleyPages.h"
 
 void registerAppPages() {
     registerAccountPages();
     registerHubPages();
     registerFriendPages();
+    registerValleyPages();
 }

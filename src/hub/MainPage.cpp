@@ -317,6 +317,9 @@ void MainPage::startRun(const Cell& c, std::uint32_t page) {
     Tamsel::startLevel = c.level;
     Tamsel::startUnit = c.unit;
     Tamsel::startRubyCoinIdx = c.rubySeq == 0 ? 2 : 3;
+    // A run from today's list has passed no companion choice: it plays alone, whatever an
+    // earlier run took along.
+    Tamsel::startFriendIdx = -1;
     navigate(page);
 }
 

@@ -10,7 +10,13 @@
 
 namespace kingOfvalley {
 
-BattleRandom::BattleRandom() : source_(&platform::Runtime::current().random()) {}
+namespace {
+platform::Random* testSource = nullptr;
+}
+
+BattleRandom::BattleRandom() : source_(testSource ? testSource : &platform::Runtime::current().random()) {}
+
+void BattleRandom::useSource(platform::Random* source) { testSource = source; }
 
 std::int32_t BattleRandom::randRange(std::int32_t min, std::int32_t max) {
     const double r = source_->next();

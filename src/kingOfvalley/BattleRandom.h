@@ -14,8 +14,10 @@ namespace kingOfvalley {
 
 class BattleRandom {
 public:
-    // The runtime's source.
+    // The runtime's source, or the one a test gave with useSource().
     BattleRandom();
+    // Tests: the source of every battle made from now on (null: the runtime's again).
+    static void useSource(platform::Random* source);
     explicit BattleRandom(platform::Random& source) : source_(&source) {}
 
     // floor(r x (max - min + 1)) + min, r uniform in [0, 1): min to max, both included.

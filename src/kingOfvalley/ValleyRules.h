@@ -86,6 +86,9 @@ std::uint32_t dictionaryCount(double dex);
 std::int64_t timeStopMs(double mana);
 std::uint32_t dictionaryLetters(double dex, std::uint32_t emptySlots);
 
+// A run takes three of the leading genie's favourite snack.
+inline constexpr std::uint32_t kValleySnackCost = 3;
+
 // The input row has 18 slots; a word outside 1 to 18 letters a-z / A-Z cannot be played.
 inline constexpr std::size_t kSlots = 18;
 bool isPlayableWord(std::string_view word);

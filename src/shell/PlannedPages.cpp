@@ -19,7 +19,6 @@ void describePlannedPages(PageRegistry& registry) {
     registry.describe(Tamsel::VOCAFINALSTUDY_FILECHECK, PageDescriptor::packCheck(Tamsel::VOCAFINAL_RUNNING, true));
 
     // The valley and beanstalk games.
-    registry.describe(Tamsel::VALLEY_RUNNING, PageDescriptor::run(0.6).tab(1));
     registry.describe(Tamsel::VALLEY_PAGE, PageDescriptor(toMain).tab(1));
     registry.describe(Tamsel::VALLEY_FILECHECK, PageDescriptor::packCheck(Tamsel::VALLEY_RUNNING, false));
     registry.describe(Tamsel::BEAN_RUNNING, PageDescriptor::run(0.4).tab(2));

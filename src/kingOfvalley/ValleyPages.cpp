@@ -1,0 +1,19 @@
+#include "kingOfvalley/ValleyPages.h"
+
+#include <memory>
+
+#include "kingOfvalley/GamePage.h"
+#include "kingOfvalley/Valley.h"
+#include "shell/PageRegistry.h"
+#include "shell/Tamsel.h"
+
+void registerValleyPages() {
+    using kingOfvalley::Valley;
+    Valley::setPageBuilder(Valley::GAME_PAGE, [](Valley& root) -> std::shared_ptr<kingOfvalley::RunPage> {
+        return std::make_shared<kingOfvalley::GamePage>(root);
+    });
+    PageRegistry::instance().add(Tamsel::VALLEY_RUNNING, PageDescriptor::run(0.6).tab(1),
+                                 [](Tamsel& tamsel, const HandOver&) -> std::shared_ptr<Page> {
+                                     return std::make_shared<Valley>(tamsel, Tamsel::startLevel, Tamsel::startUnit);
+                                 });
+}
