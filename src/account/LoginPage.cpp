@@ -65,9 +65,11 @@ void LoginPage::drawPage() {
         login();
         return;
     }
-    id_txt_->setText("");
+    // After an automatic login that could not reach the service, the stored id is shown.
+    const bool storedId = Tamsel::before_page == Tamsel::INIT_PAGE && !Tamsel::uid.empty();
+    id_txt_->setText(storedId ? Tamsel::uid : "");
     pass_txt_->setText("");
-    if (idtxt_m_) idtxt_m_->setVisible(true);
+    if (idtxt_m_) idtxt_m_->setVisible(!storedId);
     if (pwtxt_m_) pwtxt_m_->setVisible(true);
     setControls(true);
     drawChkSave();

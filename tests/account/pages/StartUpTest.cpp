@@ -181,37 +181,53 @@ TEST_F(PagesTest, KeyFailureLeadsToTheLoginPageAndKeepsTheStoredLogin) {
     EXPECT_EQ(readFile("set.dat"), "1|20261201|kid01|1|1||");
 }
 
-TEST_F(PagesTest, NewerVersionAndTransportErrorsKeepTheLoadingScreen) {
-    struct Case {
-        const char* version;  // nullptr: the request fails four times
-        const char* box;
-    };
-    const Case cases[] = {{"0.0.15", "새로운 버전의 앱이 나왔습니다. 업데이트해 주세요."},
-                          {"0.1", "새로운 버전의 앱이 나왔습니다. 업데이트해 주세요."},
-                          {nullptr, "통신 오류입니다. 다시 시도해 주세요."}};
-    for (const auto& c : cases) {
+TEST_F(PagesTest, ANewerVersionKeepsTheLoadingScreen) {
+    for (const char* version : {"0.0.15", "0.1"}) {
         storeLogin("kid01", hex("pw1234"));
         accounts["kid01"] = Account{"pw1234"};
         h.net().clearRules();
-        if (c.version) {
-            reply.version = c.version;
-            serveLogins();
-        } else {
-            h.net().on(Tamsel::LOGIN_URL).fail("refused").fail("refused").fail("refused").fail("refused");
-        }
+        reply.version = version;
+        serveLogins();
         h.net().clearRequests();
         relaunch();
         h.advance(1000);
         settle();
-        EXPECT_EQ(boxText(), c.box) << (c.version ? c.version : "error");
+        EXPECT_EQ(boxText(), "새로운 버전의 앱이 나왔습니다. 업데이트해 주세요.") << version;
         EXPECT_EQ(Tamsel::cur_page, Tamsel::INIT_PAGE);
         EXPECT_TRUE(h.exists("loadingPage"));
-        EXPECT_EQ(posts(Tamsel::LOGIN_URL), c.version ? 1u : 4u);
+        EXPECT_EQ(posts(Tamsel::LOGIN_URL), 1u);
         ASSERT_TRUE(closeBox());
         h.advance(5000);
         EXPECT_EQ(Tamsel::cur_page, Tamsel::INIT_PAGE) << "no way on but the back key";
         EXPECT_EQ(textOf("loadingPage.version_txt"), "version 0.0.14");
     }
+}
+
+TEST_F(PagesTest, AnAutomaticLoginThatCannotReachTheServiceLeadsToTheLoginPageWithTheStoredId) {
+    // The box closed onto "잠시만 기다려 주세요" for good.
+    storeLogin("kid01", hex("pw1234"));
+    h.net().on(Tamsel::LOGIN_URL).fail("connection refused");
+    launch();
+    h.advance(1000);
+    settle();
+    EXPECT_EQ(posts(Tamsel::LOGIN_URL), 4u);
+    EXPECT_EQ(boxText(), "통신 오류입니다. 다시 시도해 주세요.");
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::INIT_PAGE);
+    ASSERT_TRUE(okBox()) << h.lastError();
+    h.advance(500);
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::LOGIN_PAGE);
+    EXPECT_EQ(textOf("id_txt"), "kid01");
+    EXPECT_EQ(textOf("pass_txt"), "");
+    EXPECT_EQ(readFile("set.dat"), "1|20261201|kid01|1|1||") << "the stored login stays for the next start";
+    // The service is back: the child types the password and is in.
+    accounts["kid01"] = Account{"pw1234"};
+    h.net().clearRules();
+    serveLogins();
+    ASSERT_TRUE(h.type("pass_txt", "pw1234"));
+    ASSERT_TRUE(h.tap("login_btn"));
+    settle();
+    EXPECT_EQ(lastPost(Tamsel::LOGIN_URL).field("uid"), "kid01");
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
 }
 
 TEST_F(PagesTest, AStoredPasswordFromAnOlderVersionIsHashedBeforeTheLogin) {
