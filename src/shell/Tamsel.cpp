@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "PageRegistry.h"
+#include "com/tavrin/air/file/FileManage.h"
 #include "AlertPopup.h"
 #include "PopupEnd.h"
 #include "TamselEvent.h"
@@ -52,6 +53,7 @@ void Tamsel::resetClassState() {
     // The class-level lists of open boxes and toasts belong to the document before.
     AlertPopup::resetClassState();
     com::tavrin::Toast::resetClassState();
+    FileManage::resetClassState();
 }
 
 void Tamsel::setCoin(std::int32_t plusCoin) {

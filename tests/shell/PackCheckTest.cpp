@@ -343,6 +343,29 @@ TEST_F(PackCheck, AFailedDownloadKeepsTheOldPackAndEndsLikeARefusal) {
     }
 }
 
+TEST_F(PackCheck, AFullDiskGetsAStorageMessageAndKeepsTheOldPack) {
+    // Reported as a transport error before, which sent the child to retry for nothing.
+    const std::string oldB = pack(4, {{"bee.mp3", "old"}});
+    serverList({{"b.dat", "5"}});
+    local("b.dat", oldB);
+    fx.h.net().on("/app/t9d/down/b.dat").reply(200, packOfSize(5, 30000, 'b'));
+    fx.h.files().failNextCommits(1);
+    check(Tamsel::VOCASTUDY_FILECHECK);
+    ASSERT_TRUE(fx.h.tap("btn_yes"));
+    fx.h.advance(3000);
+    ASSERT_NE(box(), nullptr);
+    EXPECT_EQ(box()->str(), "저장 공간이 부족합니다. 공간을 비운 뒤 다시 시도해 주세요.");
+    EXPECT_EQ(file("b.dat"), oldB);
+    ASSERT_TRUE(fx.h.tap("btn_ok"));
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
+    // With room again, the next check fetches it.
+    check(Tamsel::VOCASTUDY_FILECHECK);
+    ASSERT_TRUE(fx.h.tap("btn_yes"));
+    fx.h.advance(3000);
+    EXPECT_EQ(box(), nullptr);
+    EXPECT_EQ(file("b.dat"), packOfSize(5, 30000, 'b'));
+}
+
 TEST_F(PackCheck, BackKeyWhileTheFailureIsShown) {
     serverList({{"a.dat", "3"}});
     fx.h.net().on("/app/t9d/down/a.dat").fail("timeout");

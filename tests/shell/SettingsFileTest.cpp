@@ -2,6 +2,7 @@
 // fetching of missing files (notice images), on in-memory files and credentials.
 #include <gtest/gtest.h>
 
+#include "com/tavrin/Toast.h"
 #include "com/tavrin/air/file/FileManage.h"
 #include "com/tavrin/air/file/SaveFile.h"
 #include "platform/AppConfig.h"
@@ -9,6 +10,7 @@
 #include "platform/FakeTransport.h"
 #include "platform/FileSystem.h"
 #include "platform/Harness.h"
+#include "platform/Stage.h"
 #include "shell/Tamsel.h"
 
 #include <fstream>
@@ -149,6 +151,25 @@ TEST_F(SettingsTest, AStoreThatFailsNeverLeavesTheDigestInTheFile) {
     fm->saveSetFile("./", "set.dat", "uid|pass", "kim|" + kDigest);
     EXPECT_EQ(setLine(), "1|20261201|kim|0|1||");
     EXPECT_FALSE(tracedDigest());
+}
+
+TEST_F(SettingsTest, StorageThatCannotBeWrittenIsToldOnceAndTheAppGoesOn) {
+    // A read-only or full storage lost the kept login and repeated the first run silently.
+    auto doc = std::make_shared<Tamsel>();
+    h.stage().addChild(doc);
+    h.files().failNextBeginWrites(1000);
+    h.credentials().setFailing(true);
+    const Fields first = fm->loadSetFile("./", "set.dat");
+    EXPECT_EQ(first[0], "0") << "the first run goes on";
+    ASSERT_EQ(com::tavrin::Toast::toast_ar().size(), 1u);
+    EXPECT_TRUE(h.exists("toast_mc"));
+    fm->saveSetFile("./", "set.dat", "uid|pass", "kim|" + kDigest);
+    fm->saveSetFile("./", "set.dat", "isBgm", "0");
+    EXPECT_EQ(com::tavrin::Toast::toast_ar().size(), 1u) << "told once";
+    EXPECT_TRUE(h.traced("설정을 저장하지 못했습니다"));
+    EXPECT_FALSE(tracedDigest());
+    h.advance(4000);
+    EXPECT_TRUE(com::tavrin::Toast::toast_ar().empty());
 }
 
 TEST_F(SettingsTest, AFreshFileForgetsADigestOfAnEarlierInstall) {

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "com/tavrin/DateUtil.h"
+#include "com/tavrin/Toast.h"
 #include "com/tavrin/air/file/PackFile.h"
 #include "com/tavrin/air/file/SaveFile.h"
 #include "platform/AppConfig.h"
@@ -23,6 +24,19 @@ namespace {
 constexpr std::size_t kSetFields = 7;
 constexpr std::size_t kPassField = 5;
 constexpr const char* kTransportError = PageKit::TRANSPORT_TEXT;
+constexpr const char* kStorageFull = "저장 공간이 부족합니다. 공간을 비운 뒤 다시 시도해 주세요.";
+constexpr const char* kSettingsNotSaved = "설정을 저장할 수 없습니다. 저장 공간을 확인해 주세요.";
+
+bool g_settingsFailureShown = false;
+
+// The settings line (or the kept login) could not be written: a full or read-only storage.
+// The child is told once, by a toast that blocks nothing; the app goes on with what it holds.
+void settingsNotSaved() {
+    platform::trace("FileManage: 설정을 저장하지 못했습니다.");
+    if (g_settingsFailureShown || !Tamsel::instance()) return;
+    g_settingsFailureShown = true;
+    com::tavrin::Toast::makeText(*Tamsel::instance(), kSettingsNotSaved);
+}
 
 platform::FileSystem& files() { return platform::Runtime::current().files(); }
 platform::CredentialStore& credentials() { return platform::Runtime::current().credentials(); }
@@ -107,7 +121,7 @@ std::vector<std::string> readSetFields(const std::string& path, const std::strin
         std::vector<std::string> fresh{"1", today, "", "1", "1", "", ""};
         // A digest held from an earlier install belongs to no stored login now.
         credentials().clear();
-        SaveFile::saveStringFile(path, name, join(fresh, '|'));
+        if (!SaveFile::saveStringFile(path, name, join(fresh, '|'))) settingsNotSaved();
         return fresh;
     }
     std::vector<std::string> fields = parseSetLine(*text);
@@ -137,6 +151,8 @@ std::vector<std::string> readSetFields(const std::string& path, const std::strin
 }  // namespace
 
 FileManage::FileManage(Tamsel* tamsel) : tamsel_(tamsel) {}
+
+void FileManage::resetClassState() { g_settingsFailureShown = false; }
 
 FileManage::~FileManage() { end(); }
 
@@ -174,14 +190,17 @@ void FileManage::saveSetFile(const std::string& path, const std::string& name, c
         if (index < 0) continue;
         if (index == static_cast<int>(kPassField)) {
             const bool stored = valueList[i].empty() ? credentials().clear() : credentials().set(valueList[i]);
-            if (!stored) platform::trace("FileManage: 보호 저장소를 쓰지 못했습니다.");
+            if (!stored) {
+                platform::trace("FileManage: 보호 저장소를 쓰지 못했습니다.");
+                settingsNotSaved();
+            }
             continue;
         }
         fields[static_cast<std::size_t>(index)] = valueList[i];
     }
     fields[kPassField].clear();
     fields[6].clear();
-    SaveFile::saveStringFile(path, name, join(fields, '|'));
+    if (!SaveFile::saveStringFile(path, name, join(fields, '|'))) settingsNotSaved();
 }
 
 // ---- Popup flags ----
@@ -408,13 +427,15 @@ void FileManage::onStudySaveEnd(platform::Event&) {
 
 void FileManage::onStudyError(platform::Event&) {
     // Packs written so far stay; the one that failed keeps its old file. The user is told, and
-    // the check then ends as a refusal does (the next check asks for the rest).
+    // the check then ends as a refusal does (the next check asks for the rest). A pack that
+    // arrived whole but could not be written is a storage fault, not the network's.
+    const bool storage = studySaveFile_ && studySaveFile_->storageFailed();
     stopStudySaveFile();
     if (!tamsel_) {
         send(FileManageEvent::GET_CANCEL);
         return;
     }
-    errorBox_ = AlertPopup::makeText(*tamsel_, kTransportError, 2);
+    errorBox_ = AlertPopup::makeText(*tamsel_, storage ? kStorageFull : kTransportError, 2);
     errorBox_->addEventListener(AlertPopupEvent::BTN_OK, this, &FileManage::onErrorOk);
 }
 

@@ -28,6 +28,8 @@ public:
     // The document is needed only by the study-pack check (its overlay and its question box).
     explicit FileManage(Tamsel* tamsel = nullptr);
     ~FileManage() override;
+    // Forgets that the settings failure was told (a new document, a test).
+    static void resetClassState();
 
     // ---- The settings line ----
     // The fields of set.dat: fields 0 to 5 (field 5, the password digest, from the protected

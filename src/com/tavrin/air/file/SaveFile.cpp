@@ -35,6 +35,7 @@ void SaveFile::save(const std::string& url) {
     dropLoader();
     ++generation_;
     announced_ = 0;
+    storageFailed_ = false;
     loader_ = platform::UrlLoader::create();
     loader_->addEventListener(platform::events::OPEN, this, &SaveFile::onOpen);
     loader_->addEventListener(platform::events::PROGRESS, this, &SaveFile::onProgress);
@@ -107,6 +108,7 @@ bool SaveFile::write(const SaveFileEntry& entry, const std::string& bytes, std::
     auto writer = files.beginWrite(*path);
     if (!writer || !writer->append(bytes) || !writer->commit()) {
         why = "저장 실패";
+        storageFailed_ = true;
         return false;
     }
     return true;

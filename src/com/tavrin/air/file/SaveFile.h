@@ -57,6 +57,9 @@ public:
     void setSaveIndex(std::int32_t index) { saveIndex_ = index; }
     std::int32_t saveLeng() const { return static_cast<std::int32_t>(list_.size()); }
     bool running() const { return loader_ != nullptr; }
+    // The last failure was the device's: a file that arrived whole could not be written (a
+    // full or read-only storage), not a transfer that failed.
+    bool storageFailed() const { return storageFailed_; }
 
     // Writes the text as UTF-8 into path + name of the storage, replacing the file in one
     // step (missing folders are made). False when the name is refused or the write fails.
@@ -82,4 +85,5 @@ private:
     std::shared_ptr<platform::UrlLoader> loader_;
     std::uint64_t announced_ = 0;  // bytes in all of the current file, 0 when not told
     std::uint64_t generation_ = 0;
+    bool storageFailed_ = false;
 };
