@@ -1,11 +1,13 @@
 #include "LoginReplyModels.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "AccountTrace.h"
 #include "Cookie.h"
 #include "Friend.h"
 #include "Friend_info.h"
+#include "Genie.h"
 #include "Genie_info.h"
 #include "Item_info.h"
 #include "Jindo.h"
@@ -16,10 +18,18 @@ namespace {
 
 using platform::XmlNode;
 
-std::uint32_t wrap32(double value) {
-    const double t = std::trunc(value);
-    const double m = std::fmod(t, 4294967296.0);
-    return static_cast<std::uint32_t>(m < 0 ? m + 4294967296.0 : m);
+// A number of the reply, its fraction cut, held within [lo, hi]: a negative or huge value from
+// the server never wraps round into a huge or small one.
+double clamped(double value, double lo, double hi) {
+    if (std::isnan(value)) return 0 < lo ? lo : 0;
+    return std::clamp(std::trunc(value), lo, hi);
+}
+
+std::uint32_t clampU32(double value) { return static_cast<std::uint32_t>(clamped(value, 0, 4294967295.0)); }
+
+// A genie level or level limit as the model holds it.
+std::uint32_t levelOf(const XmlNode& node) {
+    return static_cast<std::uint32_t>(clamped(node.number(), 1, Genie::MAX_LIMIT_LEVEL));
 }
 
 bool hasEntry(const XmlNode& list, std::string_view name) { return list.exists() && list.child(name).exists(); }
@@ -43,9 +53,11 @@ std::pair<std::uint32_t, std::uint32_t> studyOf(const XmlNode& study, const std:
 
 }  // namespace
 
-std::uint32_t LoginReplyModels::toUint(std::string_view text) { return wrap32(platform::parseNumber(text)); }
-std::uint32_t LoginReplyModels::toUint(const XmlNode& node) { return wrap32(node.number()); }
-std::int32_t LoginReplyModels::toInt(const XmlNode& node) { return node.toInt(); }
+std::uint32_t LoginReplyModels::toUint(std::string_view text) { return clampU32(platform::parseNumber(text)); }
+std::uint32_t LoginReplyModels::toUint(const XmlNode& node) { return clampU32(node.number()); }
+std::int32_t LoginReplyModels::toInt(const XmlNode& node) {
+    return static_cast<std::int32_t>(clamped(node.number(), -2147483648.0, 2147483647.0));
+}
 double LoginReplyModels::toReal(const XmlNode& node) { return node.number(); }
 
 std::vector<std::uint32_t> LoginReplyModels::unitInfoFields(std::string_view line, std::size_t count) {
@@ -127,9 +139,9 @@ bool LoginReplyModels::readGenies(const XmlNode& genie, Genie_info& info) {
             continue;
         }
         auto made = std::make_shared<Genie>(toUint(g.child("SEQ")), charID, toUint(g.child("BOSS")), face,
-                                            toUint(g.child("LEVEL")), toUint(g.child("EXP")), toReal(g.child("PHY")),
+                                            levelOf(g.child("LEVEL")), toUint(g.child("EXP")), toReal(g.child("PHY")),
                                             toReal(g.child("MANA")), toReal(g.child("DEX")),
-                                            toUint(g.child("LIMITLEVEL")));
+                                            levelOf(g.child("LIMITLEVEL")));
         // The leader is the genie whose BOSS text is "1".
         made->boss = g.child("BOSS").text() == "1" ? 1 : 0;
         genies.push_back(std::move(made));
@@ -169,7 +181,7 @@ std::vector<std::shared_ptr<Friend>> LoginReplyModels::readFriendList(const XmlN
         const bool isFriend = kind == FriendKind::Friend;
         out.push_back(std::make_shared<Friend>(
             toUint(f.child("UIDX")), isFriend ? toUint(f.child("FRIENDSHIP")) : 0, f.child("NICKNAME").text(), charID,
-            face, toUint(f.child(levelTag)), toReal(f.child(dexTag)), toReal(f.child(manaTag)),
+            face, levelOf(f.child(levelTag)), toReal(f.child(dexTag)), toReal(f.child(manaTag)),
             toReal(f.child(phyTag)), studyLevel, studyUnit, toUint(f.child("HERONUM")),
             isFriend ? static_cast<std::int32_t>(toUint(f.child("BAN"))) : 0));
     }

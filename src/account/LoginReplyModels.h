@@ -27,8 +27,9 @@ public:
     static constexpr std::uint32_t FALLBACK_CHAR_ID = 1;
     static constexpr std::uint32_t FALLBACK_FACE = 3;
 
-    // Number texts of a reply: an unsigned value has its fraction cut and wraps at 32 bits;
-    // an empty or non-numeric text is 0.
+    // Number texts of a reply: the fraction is cut and the value held within the type's range
+    // (a negative unsigned value is 0; nothing wraps round); an empty or non-numeric text is
+    // 0. Genie levels and level limits are held within 1..Genie::MAX_LIMIT_LEVEL.
     static std::uint32_t toUint(std::string_view text);
     static std::uint32_t toUint(const platform::XmlNode& node);
     static std::int32_t toInt(const platform::XmlNode& node);

@@ -57,7 +57,7 @@ TEST_F(LoginReply, ProgressRecordsTodayListsAndRows) {
     // Lines whose level or unit has no place in the tables were dropped with a line each.
     EXPECT_TRUE(traced("level 4 unit 1 ignored"));
     EXPECT_TRUE(traced("level 1 unit 201 ignored"));
-    EXPECT_TRUE(traced("level 4294967295 unit 7 ignored"));
+    EXPECT_TRUE(traced("level 0 unit 7 ignored")) << "a level of -1, held at 0";
     EXPECT_TRUE(traced("valley record for level 9 unit 9 ignored"));
 
     EXPECT_EQ(jindo.getTodayVoca(-1),
@@ -97,6 +97,31 @@ TEST_F(LoginReply, GeniesWithOutOfRangeIdsLeftOut) {
     EXPECT_EQ(g.limitLevel, 30u);
     EXPECT_TRUE(traced("genie 12 with character 9 face 1 left out"));
     EXPECT_TRUE(traced("genie 14 with character 2 face 6 left out"));
+}
+
+TEST_F(LoginReply, NegativeAndHugeNumbersAreHeldWithinTheModelsRanges) {
+    // A level of -5 read "Lv. 4294967291 /4294967291" and spilled off its card.
+    auto doc = platform::XmlDocument::parse(
+        "<GENIE><GENIECHAR><SEQ>-3</SEQ><CHARID>2</CHARID><BOSS>1</BOSS><BASICFACE>1</BASICFACE><LEVEL>-5</LEVEL>"
+        "<EXP>-100</EXP><PHY>1</PHY><MANA>1</MANA><DEX>1</DEX><LIMITLEVEL>-5</LIMITLEVEL></GENIECHAR>"
+        "<GENIECHAR><SEQ>9</SEQ><CHARID>4</CHARID><BOSS>0</BOSS><BASICFACE>2</BASICFACE><LEVEL>99999999999</LEVEL>"
+        "<EXP>5000000000</EXP><PHY>1</PHY><MANA>1</MANA><DEX>1</DEX><LIMITLEVEL>4294967297</LIMITLEVEL></GENIECHAR>"
+        "</GENIE>");
+    ASSERT_TRUE(LoginReplyModels::readGenies(doc.root(), genies));
+    ASSERT_EQ(genies.genie_ar.size(), 2u);
+    const Genie& low = *genies.genie_ar[0];
+    EXPECT_EQ(low.level, 1u);
+    EXPECT_EQ(low.limitLevel, 1u);
+    EXPECT_EQ(low.exp, 0u);
+    EXPECT_EQ(low.seq, 0u);
+    const Genie& high = *genies.genie_ar[1];
+    EXPECT_EQ(high.level, Genie::MAX_LIMIT_LEVEL);
+    EXPECT_EQ(high.limitLevel, Genie::MAX_LIMIT_LEVEL);
+    EXPECT_EQ(high.exp, 4294967295u);
+    auto items = platform::XmlDocument::parse("<ITEM_LIST><ITEM><ITEMID>3</ITEMID><ITEMNUM>-4</ITEMNUM></ITEM></ITEM_LIST>");
+    ASSERT_TRUE(LoginReplyModels::readItems(items.root(), this->items));
+    ASSERT_EQ(this->items.item_ar.size(), 1u);
+    EXPECT_EQ(this->items.item_ar[0]->itemNum(), 0);
 }
 
 TEST_F(LoginReply, FriendsWithTheirStudyPositions) {
@@ -262,8 +287,17 @@ TEST(ReplyNumbers, ConversionsOfReplyTexts) {
     struct Case {
         const char* text;
         std::uint32_t want;
-    } cases[] = {{"042", 42}, {"", 0}, {"abc", 0}, {"7.9", 7}, {"-1", 4294967295u}, {"4294967297", 1}, {" 12 ", 12}};
+    } cases[] = {{"042", 42}, {"", 0},          {"abc", 0}, {"7.9", 7}, {"-1", 0}, {"-5", 0}, {"4294967297", 4294967295u},
+                 {"1e30", 4294967295u}, {" 12 ", 12}};
     for (const auto& c : cases) EXPECT_EQ(LoginReplyModels::toUint(c.text), c.want) << c.text;
+    const auto node = [](const char* text) {
+        static platform::XmlDocument doc;
+        doc = platform::XmlDocument::parse(std::string("<n>") + text + "</n>");
+        return doc.root();
+    };
+    EXPECT_EQ(LoginReplyModels::toInt(node("-5")), -5);
+    EXPECT_EQ(LoginReplyModels::toInt(node("3000000000")), 2147483647);
+    EXPECT_EQ(LoginReplyModels::toInt(node("-3000000000")), -2147483647 - 1);
     EXPECT_EQ(LoginReplyModels::unitInfoFields("1|2|x||5", 7), (std::vector<std::uint32_t>{1, 2, 0, 0, 5, 0, 0}));
     EXPECT_EQ(LoginReplyModels::unitInfoFields("", 3), (std::vector<std::uint32_t>{0, 0, 0}));
 }
