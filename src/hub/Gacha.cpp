@@ -144,7 +144,7 @@ void Gacha::drawBottom() {
     auto& assets = platform::Runtime::current().assets();
 
     std::size_t n = 0;
-    auto addCell = [&](std::shared_ptr<platform::MovieClip> icon, int have, int max, bool counted) {
+    auto addCell = [&](const std::shared_ptr<platform::MovieClip>& icon, int have, int max, bool counted) {
         const double x = static_cast<double>(n) * CELL_WIDTH;
         if (icon) {
             icon->setName("icon_" + std::to_string(n));
@@ -485,7 +485,7 @@ void Gacha::openResult() {
         closeResult(dummy);
         return;
     }
-    auto addIcon = [&](std::shared_ptr<platform::MovieClip> icon, double cx, double cy, double scale) {
+    auto addIcon = [&](const std::shared_ptr<platform::MovieClip>& icon, double cx, double cy, double scale) {
         if (!icon) return;
         icon->setMouseEnabled(false);
         icon->setMouseChildren(false);
@@ -496,16 +496,16 @@ void Gacha::openResult() {
         popupIcons_.push_back(icon);
     };
     // A snack's icon stands left of its line, on the line's middle.
-    auto iconBefore = [&](std::shared_ptr<platform::MovieClip> icon, const char* field) {
+    auto iconBefore = [&](const std::shared_ptr<platform::MovieClip>& icon, const char* field) {
         if (auto t = hub::textAt(content.get(), field))
-            addIcon(std::move(icon), t->x() - RESULT_ICON_GAP, t->y() + t->height() / 2, 0.9);
+            addIcon(icon, t->x() - RESULT_ICON_GAP, t->y() + t->height() / 2, 0.9);
     };
     // An item's or genie's icon stands between the title and the name.
-    auto iconAboveName = [&](std::shared_ptr<platform::MovieClip> icon, double scale) {
+    auto iconAboveName = [&](const std::shared_ptr<platform::MovieClip>& icon, double scale) {
         auto title = hub::textAt(content.get(), "title_txt");
         auto name = hub::textAt(content.get(), "name_txt");
         if (!title || !name) return;
-        addIcon(std::move(icon), name->x() + name->width() / 2, (title->y() + title->height() + name->y()) / 2, scale);
+        addIcon(icon, name->x() + name->width() / 2, (title->y() + title->height() + name->y()) / 2, scale);
     };
     if (drawTab_ == SNACK) {
         hub::setText(content, "txt_1",

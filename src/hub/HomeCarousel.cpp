@@ -8,7 +8,7 @@
 using platform::Event;
 namespace ev = platform::events;
 
-HomeCarousel::HomeCarousel(std::shared_ptr<platform::Sprite> holder,
+HomeCarousel::HomeCarousel(const std::shared_ptr<platform::Sprite>& holder,
                            std::vector<std::shared_ptr<platform::MovieClip>> banners)
     : holder_(holder), pageMc_ar(std::move(banners)) {
     if (!holder || pageMc_ar.size() != static_cast<std::size_t>(N)) return;

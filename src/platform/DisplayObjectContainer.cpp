@@ -46,7 +46,7 @@ DisplayObjectPtr DisplayObjectContainer::addChildAt(DisplayObjectPtr child, int 
     return child;
 }
 
-void DisplayObjectContainer::insertAt(DisplayObjectPtr child, size_t index) {
+void DisplayObjectContainer::insertAt(const DisplayObjectPtr& child, size_t index) {
     if (child.get() == this || (child->asContainer() && child->asContainer()->contains(this)))
         throw std::invalid_argument("a display object cannot contain itself");
     const bool wasOnStage = child->onStage();
@@ -60,14 +60,14 @@ void DisplayObjectContainer::insertAt(DisplayObjectPtr child, size_t index) {
     if (!wasOnStage && child->parent_ == this && onStage()) broadcastStage(*child, events::ADDED_TO_STAGE);
 }
 
-void DisplayObjectContainer::insertByDepth(DisplayObjectPtr child, int depth) {
+void DisplayObjectContainer::insertByDepth(const DisplayObjectPtr& child, int depth) {
     // After the last timeline child of a lower depth; code-added children above stay above.
     size_t at = 0;
     for (size_t i = 0; i < children_.size(); ++i) {
         const int d = children_[i]->timelineDepth();
         if (d >= 0 && d < depth) at = i + 1;
     }
-    insertAt(std::move(child), at);
+    insertAt(child, at);
 }
 
 DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject* child) {

@@ -58,10 +58,10 @@ public:
     Hit findHit(double stageX, double stageY);
 
     // Inserts a timeline child at the place its depth asks for.
-    void insertByDepth(DisplayObjectPtr child, int depth);
+    void insertByDepth(const DisplayObjectPtr& child, int depth);
 
 private:
-    void insertAt(DisplayObjectPtr child, size_t index);
+    void insertAt(const DisplayObjectPtr& child, size_t index);
     std::vector<DisplayObjectPtr> children_;
     bool mouseChildren_ = true;
 };

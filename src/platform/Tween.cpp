@@ -112,7 +112,7 @@ double getDisplayProperty(const DisplayObject& obj, const std::string& prop) {
     return 0;
 }
 
-Tween::Tween(std::shared_ptr<DisplayObject> obj, std::string prop, Easing ease, double begin, double finish,
+Tween::Tween(const std::shared_ptr<DisplayObject>& obj, std::string prop, Easing ease, double begin, double finish,
              double duration, bool useSeconds)
     : obj_(obj), prop_(std::move(prop)), ease_(ease ? ease : easing::linear), begin_(begin),
       change_(finish - begin), duration_(duration), useSeconds_(useSeconds) {

@@ -42,7 +42,7 @@ double getDisplayProperty(const DisplayObject& obj, const std::string& prop);
 class Tween : public EventDispatcher {
 public:
     // Duration in seconds (useSeconds) or in frames.
-    Tween(std::shared_ptr<DisplayObject> obj, std::string prop, Easing ease, double begin, double finish,
+    Tween(const std::shared_ptr<DisplayObject>& obj, std::string prop, Easing ease, double begin, double finish,
           double duration, bool useSeconds = true);
     // A tween of any value, for code that animates something else than a display property.
     Tween(std::function<void(double)> setter, Easing ease, double begin, double finish, double duration,

@@ -11,7 +11,7 @@ namespace {
 std::int32_t cut(double v) { return static_cast<std::int32_t>(std::trunc(v)); }
 }  // namespace
 
-FlingScroller::FlingScroller(std::shared_ptr<platform::Sprite> clip, std::int32_t limitW, std::int32_t limitH,
+FlingScroller::FlingScroller(const std::shared_ptr<platform::Sprite>& clip, std::int32_t limitW, std::int32_t limitH,
                              Config config)
     : limitWidth(limitW), limitHeight(limitH), slidingMc_(clip), config_(config) {
     if (!clip) return;

@@ -30,7 +30,7 @@ public:
         FlingParams fling;
     };
 
-    FlingScroller(std::shared_ptr<platform::Sprite> clip, std::int32_t limitWidth, std::int32_t limitHeight,
+    FlingScroller(const std::shared_ptr<platform::Sprite>& clip, std::int32_t limitWidth, std::int32_t limitHeight,
                   Config config);
     ~FlingScroller() override;
 

@@ -5,7 +5,7 @@
 #include "com/tavrin/air/file/FileManage.h"
 #include "platform/Runtime.h"
 
-PopupManage::PopupManage(Tamsel& tamsel) : tamsel_(&tamsel), fileManage_(std::make_shared<FileManage>()) {}
+PopupManage::PopupManage(Tamsel&) : fileManage_(std::make_shared<FileManage>()) {}
 
 PopupManage::~PopupManage() {
     // The document is going away with its children: nothing is taken off anything.

@@ -35,7 +35,6 @@ public:
     const std::vector<std::shared_ptr<Popup>>& popup_ar() const { return popup_ar_; }
 
 private:
-    Tamsel* tamsel_;
     std::vector<std::shared_ptr<Popup>> popup_ar_;
     std::shared_ptr<FileManage> fileManage_;
 };

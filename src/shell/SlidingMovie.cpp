@@ -8,5 +8,5 @@ FlingScroller::Config SlidingMovie::config() {
     return c;
 }
 
-SlidingMovie::SlidingMovie(std::shared_ptr<platform::Sprite> clip, std::int32_t limitWidth, std::int32_t limitHeight)
-    : FlingScroller(std::move(clip), limitWidth, limitHeight, config()) {}
+SlidingMovie::SlidingMovie(const std::shared_ptr<platform::Sprite>& clip, std::int32_t limitW, std::int32_t limitH)
+    : FlingScroller(clip, limitW, limitH, config()) {}

@@ -12,5 +12,5 @@ public:
     static Config config();
 
     // Takes the clip's present position as its rest position and arms it.
-    SlidingMovie(std::shared_ptr<platform::Sprite> clip, std::int32_t limitWidth, std::int32_t limitHeight);
+    SlidingMovie(const std::shared_ptr<platform::Sprite>& clip, std::int32_t limitW, std::int32_t limitH);
 };

@@ -9,6 +9,6 @@ FlingScroller::Config SlidingMovie3::config() {
     return c;
 }
 
-SlidingMovie3::SlidingMovie3(platform::EventDispatcher* owner, std::shared_ptr<platform::Sprite> clip,
-                             std::int32_t limitWidth, std::int32_t limitHeight)
-    : FlingScroller(std::move(clip), limitWidth, limitHeight, config()), list_obj(owner) {}
+SlidingMovie3::SlidingMovie3(platform::EventDispatcher* owner, const std::shared_ptr<platform::Sprite>& clip,
+                             std::int32_t limitW, std::int32_t limitH)
+    : FlingScroller(clip, limitW, limitH, config()), list_obj(owner) {}

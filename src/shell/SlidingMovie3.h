@@ -12,8 +12,8 @@ public:
     static Config config();
 
     // `owner` is the page that made the scroller (kept for its own sake, never called).
-    SlidingMovie3(platform::EventDispatcher* owner, std::shared_ptr<platform::Sprite> clip, std::int32_t limitWidth,
-                  std::int32_t limitHeight);
+    SlidingMovie3(platform::EventDispatcher* owner, const std::shared_ptr<platform::Sprite>& clip, std::int32_t limitW,
+                  std::int32_t limitH);
 
     platform::EventDispatcher* list_obj;
 };

@@ -70,10 +70,10 @@ struct HubFixture : shelltest::ShellFixture {
     }
     // Progress from a login reply's STUDY element.
     void progress(const std::string& studyXml) {
-        auto doc = platform::XmlDocument::parse("<data><STUDY>" + studyXml + "</STUDY></data>");
-        ASSERT_TRUE(doc.ok()) << doc.error();
+        auto reply = platform::XmlDocument::parse("<data><STUDY>" + studyXml + "</STUDY></data>");
+        ASSERT_TRUE(reply.ok()) << reply.error();
         fx_jindo().initJindo();
-        ASSERT_TRUE(LoginReplyModels::readProgress(doc.root().child("STUDY"), fx_jindo()));
+        ASSERT_TRUE(LoginReplyModels::readProgress(reply.root().child("STUDY"), fx_jindo()));
     }
     Jindo& fx_jindo() { return *this->doc->jindo; }
 

@@ -165,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
     Backends, FileSystemContract,
     ::testing::Values(Backend{"Disk", [](const std::string& root) { return std::make_unique<DiskFileSystem>(root); }},
                       Backend{"Memory", [](const std::string&) { return std::make_unique<MemoryFileSystem>(); }}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& backend) { return std::string(backend.param.name); });
 
 // --- Disk only -------------------------------------------------------------------------------
 

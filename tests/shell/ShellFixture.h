@@ -79,8 +79,8 @@ struct ShellFixture {
         if (registerStubs) {
             for (std::uint32_t id : registry.ids()) {
                 if (Tamsel::isCheckPage(id)) continue;  // run by the document itself
-                registry.add(id, registry.descriptor(id), [this, id](Tamsel& t, const HandOver& h) {
-                    auto p = std::make_shared<StubPage>(t, id, h, log);
+                registry.add(id, registry.descriptor(id), [this, id](Tamsel& t, const HandOver& handOver) {
+                    auto p = std::make_shared<StubPage>(t, id, handOver, log);
                     pages[id] = p;
                     return p;
                 });

@@ -36,7 +36,7 @@ std::string SendPost::addressOf(const std::string& url) {
     return base + url;
 }
 
-SendPost::SendPost(Fields urlVar, std::string url)
+SendPost::SendPost(Fields urlVar, const std::string& url)
     : fields_(std::move(urlVar)),
       url_(addressOf(url)),
       path_(platform::urlPath(url_)),

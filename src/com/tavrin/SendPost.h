@@ -60,7 +60,7 @@ public:
     // The name of the request id field of state-changing requests.
     static constexpr const char* REQUEST_ID = "reqID";
 
-    SendPost(Fields urlVar, std::string url);
+    SendPost(Fields urlVar, const std::string& url);
     ~SendPost() override;
 
     // Starts the transfer; the outcome arrives later as an event.

@@ -100,7 +100,7 @@ void Service::install(FaultServer& s) {
   s.Get(R"(/app/t9d/down/(.*))",
         [this](const httplib::Request& q, httplib::Response& r) { onDownload(q, r); });
   s.Post(R"(/.*)", [this](const httplib::Request& q, httplib::Response& r) { onPost(q, r); });
-  s.set_exception_handler([](const httplib::Request&, httplib::Response& r, std::exception_ptr) {
+  s.set_exception_handler([](const httplib::Request&, httplib::Response& r, const std::exception_ptr&) {
     r.status = 500;
     r.set_content("internal error\n", "text/plain");
   });
