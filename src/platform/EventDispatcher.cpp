@@ -10,7 +10,7 @@ EventDispatcher::EventDispatcher() = default;
 
 EventDispatcher::~EventDispatcher() { EnterFrameRegistry::instance().remove(this); }
 
-void EventDispatcher::addEventListener(const std::string& type, ListenerKey key, EventHandler handler,
+void EventDispatcher::addEventListener(const std::string& type, const ListenerKey& key, EventHandler handler,
                                        bool useCapture, int priority) {
     auto& list = listeners_[type];
     for (const auto& e : list) {
@@ -28,7 +28,7 @@ void EventDispatcher::addEventListener(const std::string& type, ListenerKey key,
     if (type == events::ENTER_FRAME) EnterFrameRegistry::instance().add(this);
 }
 
-void EventDispatcher::removeEventListener(const std::string& type, ListenerKey key, bool useCapture) {
+void EventDispatcher::removeEventListener(const std::string& type, const ListenerKey& key, bool useCapture) {
     auto it = listeners_.find(type);
     if (it == listeners_.end()) return;
     auto& list = it->second;

@@ -76,9 +76,9 @@ public:
     EventDispatcher(const EventDispatcher&) = delete;
     EventDispatcher& operator=(const EventDispatcher&) = delete;
 
-    void addEventListener(const std::string& type, ListenerKey key, EventHandler handler,
+    void addEventListener(const std::string& type, const ListenerKey& key, EventHandler handler,
                           bool useCapture = false, int priority = 0);
-    void removeEventListener(const std::string& type, ListenerKey key, bool useCapture = false);
+    void removeEventListener(const std::string& type, const ListenerKey& key, bool useCapture = false);
 
     // Member-function listeners: obj->method(EventType&). The handler is skipped for events of
     // another class than the one it takes.

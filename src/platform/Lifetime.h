@@ -16,6 +16,8 @@ public:
 
     Lifetime() : alive_(std::make_shared<char>(0)) {}
     Lifetime(const Lifetime&) : Lifetime() {}
+    // Nothing is copied: each object keeps the lifetime it was made with.
+    // NOLINTNEXTLINE(bugprone-unhandled-self-assignment)
     Lifetime& operator=(const Lifetime&) { return *this; }
     ~Lifetime() = default;
 

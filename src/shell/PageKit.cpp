@@ -66,7 +66,7 @@ std::shared_ptr<platform::MovieClip> PageKit::addClip(const std::string& symbol,
 }
 
 void PageKit::own(std::shared_ptr<platform::DisplayObject> obj) {
-    if (obj) clips_.push_back(obj);
+    if (obj) clips_.push_back(std::move(obj));
 }
 
 // ---- Listeners ----
@@ -259,11 +259,11 @@ std::shared_ptr<platform::SoundChannel> PageKit::play(const std::shared_ptr<plat
 
 // ---- Requests ----
 
-void PageKit::request(SendPost::Fields fields, std::string url, Reply onReply, Failure failure) {
+void PageKit::request(SendPost::Fields fields, const std::string& url, Reply onReply, Failure failure) {
     if (ended_) return;
     Request r;
     r.id = ++requestIds_;
-    r.post = std::make_shared<SendPost>(std::move(fields), std::move(url));
+    r.post = std::make_shared<SendPost>(std::move(fields), url);
     r.onReply = std::move(onReply);
     r.failure = std::move(failure);
     // A resend after a failure puts the overlay back if the page had put it up.

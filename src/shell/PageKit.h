@@ -199,7 +199,7 @@ public:
 
     // ---- Requests ----
     // One form POST; `onReply` gets the root of the reply. See the failure rule above.
-    void request(com::tavrin::SendPost::Fields fields, std::string url, Reply onReply, Failure failure);
+    void request(com::tavrin::SendPost::Fields fields, const std::string& url, Reply onReply, Failure failure);
     bool requestOut() const { return !requests_.empty(); }
     // Cancels every request still out: nothing of them arrives any more.
     void cancelRequests();

@@ -144,9 +144,9 @@ struct FriendFixture : ::testing::Test, hubtest::HubFixture {
     bool overlay() const { return doc->loading_mc != nullptr; }
     // The models as a load of `s` leaves them.
     void load(const FriendState& s) {
-        auto doc = platform::XmlDocument::parse(s.reply());
-        ASSERT_TRUE(doc.ok()) << doc.error();
-        ASSERT_TRUE(LoginReplyModels::readFriendData(doc.root(), *Tamsel::friend_info));
+        auto reply = platform::XmlDocument::parse(s.reply());
+        ASSERT_TRUE(reply.ok()) << reply.error();
+        ASSERT_TRUE(LoginReplyModels::readFriendData(reply.root(), *Tamsel::friend_info));
     }
     void serve(const FriendState& s) { h.net().on(kFriendUrl).reply(200, s.reply()); }
     Friend_info& store() { return *Tamsel::friend_info; }
