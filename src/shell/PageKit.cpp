@@ -65,8 +65,8 @@ std::shared_ptr<platform::MovieClip> PageKit::addClip(const std::string& symbol,
     return clip;
 }
 
-void PageKit::own(std::shared_ptr<platform::DisplayObject> obj) {
-    if (obj) clips_.push_back(std::move(obj));
+void PageKit::own(const std::shared_ptr<platform::DisplayObject>& obj) {
+    if (obj) clips_.push_back(obj);
 }
 
 // ---- Listeners ----

@@ -110,7 +110,7 @@ public:
     std::shared_ptr<platform::MovieClip> addClip(const std::string& symbol, const std::string& name,
                                                  platform::DisplayObjectContainer* parent = nullptr);
     // An object the page put somewhere itself: taken off its parent in end().
-    void own(std::shared_ptr<platform::DisplayObject> obj);
+    void own(const std::shared_ptr<platform::DisplayObject>& obj);
 
     // ---- Listeners ----
     template <class C, class E>
