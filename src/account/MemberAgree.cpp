@@ -24,7 +24,7 @@ std::shared_ptr<SlidingMovie> scrollerFor(const std::shared_ptr<platform::MovieC
 }
 }  // namespace
 
-MemberAgree::MemberAgree(Tamsel& tamsel) : tamsel_(tamsel), kit_(tamsel) {
+MemberAgree::MemberAgree(Tamsel& tamsel) : kit_(tamsel) {
     page_mc_ = kit_.addClip("$m_memberAgree", "memberAgree");
     kit_.setBoxParent(page_mc_);
 }

@@ -27,7 +27,6 @@ private:
     void goNext(platform::Event& e);
     void setTaps(bool on);
 
-    Tamsel& tamsel_;
     PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc_;
     std::shared_ptr<platform::MovieClip> a_chk_, b_chk_, memberReg_btn_;

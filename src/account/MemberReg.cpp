@@ -31,7 +31,7 @@ bool isLetterOrDigit(char32_t c) { return isLowerOrDigit(c) || (c >= U'A' && c <
 
 }  // namespace
 
-MemberReg::MemberReg(Tamsel& tamsel) : tamsel_(tamsel), kit_(tamsel) {
+MemberReg::MemberReg(Tamsel& tamsel) : kit_(tamsel) {
     page_mc_ = kit_.addClip("$m_memberReg", "memberReg");
     kit_.setBoxParent(page_mc_);
 }

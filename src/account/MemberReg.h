@@ -65,7 +65,6 @@ private:
     void send(com::tavrin::SendPost::Fields fields, const char* url,
               void (MemberReg::*onEnd)(const platform::XmlNode& reply));
 
-    Tamsel& tamsel_;
     PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc_;
     platform::XmlNode rootXML_;

@@ -27,7 +27,7 @@ void centreOn(platform::DisplayObject& clip, double cx, double cy) {
 int starFrame(std::uint32_t points) { return static_cast<int>(std::clamp<std::uint32_t>(points, 1, 5)); }
 }  // namespace
 
-SelGenie::SelGenie(Tamsel& tamsel) : tamsel_(tamsel), kit_(tamsel) {}
+SelGenie::SelGenie(Tamsel& tamsel) : kit_(tamsel) {}
 
 SelGenie::~SelGenie() = default;
 

@@ -43,7 +43,6 @@ private:
     void saveEnd(const platform::XmlNode& root);
     std::shared_ptr<Genie> shownGenie() const;
 
-    Tamsel& tamsel_;
     PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc_;
     platform::XmlNode rootXML_;

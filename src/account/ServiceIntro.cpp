@@ -7,7 +7,7 @@ using platform::Event;
 namespace ui = account_ui;
 namespace ev = platform::events;
 
-ServiceIntro::ServiceIntro(Tamsel& tamsel) : tamsel_(tamsel), kit_(tamsel) {
+ServiceIntro::ServiceIntro(Tamsel& tamsel) : kit_(tamsel) {
     page_mc_ = kit_.addClip("$m_serviceIntroPage", "serviceIntro");
     page_mc_->gotoAndStop(1);
     kit_.listen(page_mc_, ev::CLICK, this, &ServiceIntro::onTap);

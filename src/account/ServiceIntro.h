@@ -19,7 +19,6 @@ private:
     void goCorvu(platform::Event& e);
     void corvuButton(bool on);
 
-    Tamsel& tamsel_;
     PageKit kit_;
     std::shared_ptr<platform::MovieClip> page_mc_;
     std::shared_ptr<platform::MovieClip> btn_goCorvu_;

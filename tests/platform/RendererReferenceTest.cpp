@@ -122,6 +122,6 @@ TEST(RendererTurnedText, CopiesLandWhereTheExactTurnDraws) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, RendererReference, ::testing::Values(1080, 540),
-                         [](const auto& info) { return std::to_string(info.param) + "px"; });
+                         [](const auto& size) { return std::to_string(size.param) + "px"; });
 
 }  // namespace
