@@ -152,7 +152,7 @@ void GamePage::companionLeaves() {
 // The holders step back one frame a tick to frame 1 (the companion's only while it is present
 // and not leaving by itself); at frame 1 a holder's character comes off, and `ownOut` follows
 // the own genie's.
-void GamePage::holdersExit(bool pauseHolds, bool takeOff, bool hide, std::function<void()> ownOut) {
+void GamePage::holdersExit(bool pauseHolds, bool takeOff, bool hide, const std::function<void()>& ownOut) {
     struct Exit {
         const char* holder;
         ValleyGenie* genie;

@@ -118,7 +118,7 @@ private:
                           const std::shared_ptr<platform::Sound>& sound, std::function<void()> done);
     void drawGameOver(std::uint32_t step);
     void drawGameClear(std::uint32_t step);
-    void holdersExit(bool pauseHolds, bool takeOff, bool hide, std::function<void()> ownOut);
+    void holdersExit(bool pauseHolds, bool takeOff, bool hide, const std::function<void()>& ownOut);
     void getPlusExp(bool gameOver);
     void getTotalScore();
     void loadEndData();
