@@ -118,8 +118,8 @@ TEST_F(LoginReply, NegativeAndHugeNumbersAreHeldWithinTheModelsRanges) {
     EXPECT_EQ(high.level, Genie::MAX_LIMIT_LEVEL);
     EXPECT_EQ(high.limitLevel, Genie::MAX_LIMIT_LEVEL);
     EXPECT_EQ(high.exp, 4294967295u);
-    auto items = platform::XmlDocument::parse("<ITEM_LIST><ITEM><ITEMID>3</ITEMID><ITEMNUM>-4</ITEMNUM></ITEM></ITEM_LIST>");
-    ASSERT_TRUE(LoginReplyModels::readItems(items.root(), this->items));
+    auto itemList = platform::XmlDocument::parse("<ITEM_LIST><ITEM><ITEMID>3</ITEMID><ITEMNUM>-4</ITEMNUM></ITEM></ITEM_LIST>");
+    ASSERT_TRUE(LoginReplyModels::readItems(itemList.root(), this->items));
     ASSERT_EQ(this->items.item_ar.size(), 1u);
     EXPECT_EQ(this->items.item_ar[0]->itemNum(), 0);
 }
