@@ -71,6 +71,13 @@ public:
         if (!h.type("id_txt", id) || !h.type("pass_txt", password)) return false;
         return h.tap("login_btn");
     }
+    // The same, then the reply: true once the home page (or the login notice) is up.
+    bool signInHome(const std::string& id, const std::string& password) {
+        if (!signIn(id, password, false)) return false;
+        h.idle();
+        h.advance(200);
+        return Tamsel::cur_page == Tamsel::MAIN_PAGE || Tamsel::cur_page == Tamsel::NOTICEEVENT_PAGE;
+    }
 
     platform::Harness h;
     std::shared_ptr<Tamsel> doc;

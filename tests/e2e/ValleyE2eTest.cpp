@@ -55,8 +55,6 @@ bool typeWord(E2eApp& app, const std::string& word) {
     return true;
 }
 
-bool signedIn() { return Tamsel::cur_page == Tamsel::MAIN_PAGE || Tamsel::cur_page == Tamsel::NOTICEEVENT_PAGE; }
-
 }  // namespace
 
 TEST(ValleyE2e, AReplayOfTheDemoMembersUnitReachesTheServiceAndTheNextLogin) {
@@ -68,10 +66,7 @@ TEST(ValleyE2e, AReplayOfTheDemoMembersUnitReachesTheServiceAndTheNextLogin) {
     {
         E2eApp app(device, svc.base());
         passIntroduction(app);
-        ASSERT_TRUE(app.signIn("demo", "demo1234", false)) << app.h.lastError();
-        app.h.idle();
-        app.h.advance(200);
-        ASSERT_TRUE(signedIn()) << Tamsel::cur_page;
+        ASSERT_TRUE(app.signInHome("demo", "demo1234")) << app.h.lastError() << " " << Tamsel::cur_page;
         app.doc->popupManage->allClosePopup();
         const std::uint32_t like = Genie_info::getLikeSnack(Tamsel::genie_info->getBossCharID());
         snack = Tamsel::item_info->getItem(like)->itemNum();
@@ -110,11 +105,7 @@ TEST(ValleyE2e, AReplayOfTheDemoMembersUnitReachesTheServiceAndTheNextLogin) {
     }
     {
         E2eApp again(device, svc.base());
-        ASSERT_TRUE(again.waitForPage(Tamsel::LOGIN_PAGE));
-        ASSERT_TRUE(again.signIn("demo", "demo1234", false)) << again.h.lastError();
-        again.h.idle();
-        again.h.advance(200);
-        ASSERT_TRUE(signedIn());
+        ASSERT_TRUE(again.signInHome("demo", "demo1234")) << again.h.lastError();
         const std::uint32_t like = Genie_info::getLikeSnack(Tamsel::genie_info->getBossCharID());
         EXPECT_EQ(Tamsel::item_info->getItem(like)->itemNum(), snack - 3);
         EXPECT_EQ(Tamsel::getCoin(), coins);
