@@ -86,3 +86,16 @@ void BM_ClipFromSymbol50Children(benchmark::State& state) {
 BENCHMARK(BM_ClipFromSymbol50Children)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// The app's whole art folder read and checked, as at every start of the app.
+void BM_LoadAppArt(benchmark::State& state) {
+    for (auto _ : state) {
+        platform::AssetLibrary lib(platform::AssetLibrary::defaultDirectory());
+        benchmark::DoNotOptimize(lib.errors().size());
+    }
+}
+BENCHMARK(BM_LoadAppArt)->Unit(benchmark::kMillisecond);
+
+}  // namespace

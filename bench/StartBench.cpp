@@ -1,5 +1,5 @@
 // Start to first frame: the app run headless for one frame and then exiting, beside a one-frame
-// SDL program with the same SDL libraries (bench/startup/FirstFrameReference.cpp). Each
+// SDL program linked with the same libraries (bench/startup/FirstFrameReference.cpp). Each
 // iteration starts the process and waits for it; `ratio` is the app's time over the
 // reference's, measured alternately so that both see the same load.
 #include <benchmark/benchmark.h>

@@ -1,10 +1,16 @@
-// The start-up reference: a one-frame SDL program with the app's SDL libraries (the mixer with
-// its decoders, the fonts, the images). It opens a window, draws a line of Korean text in the
-// app's font, presents the frame and exits: the floor under the app's start to its first frame.
+// The start-up reference: a one-frame SDL program linked with the libraries the app links (SDL
+// with the mixer and its decoders, the fonts and the images; the HTTP client, the XML reader and
+// the crypto library). It opens a window, draws a line of Korean text in the app's font,
+// presents the frame and exits: the floor under the app's start to its first frame. (The
+// keyring library is not among them: the app opens it on the first credential call.)
 #include <SDL.h>
 #include <SDL_image.h>
 #include <SDL_mixer.h>
 #include <SDL_ttf.h>
+#include <curl/curl.h>
+#include <openssl/evp.h>
+
+#include <pugixml.hpp>
 
 int main(int, char**) {
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) return 1;
@@ -14,6 +20,10 @@ int main(int, char**) {
     // The libraries the app links are in this process too; these calls keep them linked.
     IMG_Init(0);
     Mix_Init(0);
+    curl_version();
+    EVP_MD_CTX_free(EVP_MD_CTX_new());
+    pugi::xml_document doc;
+    doc.load_string("<symbols/>");
     TTF_Init();
     TTF_Font* font = TTF_OpenFont("/usr/share/fonts/truetype/nanum/NanumGothic.ttf", 40);
     SDL_SetRenderDrawColor(renderer, 255, 255, 255, 255);

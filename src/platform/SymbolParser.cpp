@@ -65,10 +65,19 @@ struct Ctx {
     std::vector<std::string>& errors;
     std::string symbol;
 
+    // Offsets of the line ends, found once: every symbol asks for its line, and counting from
+    // the top each time made reading a large file quadratic.
+    mutable std::vector<std::ptrdiff_t> lineEnds;
+
     int lineOfOffset(std::ptrdiff_t off) const {
         if (off < 0) return 0;
-        const auto end = text.begin() + std::min<std::ptrdiff_t>(off, static_cast<std::ptrdiff_t>(text.size()));
-        return 1 + static_cast<int>(std::count(text.begin(), end, '\n'));
+        if (lineEnds.empty()) {
+            for (std::size_t i = 0; i < text.size(); ++i)
+                if (text[i] == '\n') lineEnds.push_back(static_cast<std::ptrdiff_t>(i));
+            lineEnds.push_back(static_cast<std::ptrdiff_t>(text.size()) + 1);  // never empty again
+        }
+        const auto at = std::min<std::ptrdiff_t>(off, static_cast<std::ptrdiff_t>(text.size()));
+        return 1 + static_cast<int>(std::lower_bound(lineEnds.begin(), lineEnds.end(), at) - lineEnds.begin());
     }
     int lineOf(const pugi::xml_node& n) const { return lineOfOffset(n.offset_debug()); }
     void error(const pugi::xml_node& n, const std::string& msg) {
@@ -686,11 +695,12 @@ std::optional<ParsedSymbol> parseSymbol(Ctx& ctx, pugi::xml_node n) {
             const int from = std::max(ch[i].firstFrame, ch[j].firstFrame);
             const int to = std::min(ch[i].lastFrame, ch[j].lastFrame);
             if (from > to) continue;
-            const std::string at = "frame " + std::to_string(from);
+            // (The place is spelt out only for an error: a symbol of many children has many pairs.)
+            const auto at = [from] { return "frame " + std::to_string(from); };
             if (ch[i].depth == ch[j].depth)
-                ctx.error(n, "two children on depth " + std::to_string(ch[i].depth) + " on " + at);
+                ctx.error(n, "two children on depth " + std::to_string(ch[i].depth) + " on " + at());
             if (!ch[i].name.empty() && ch[i].name == ch[j].name)
-                ctx.error(n, "two children named " + ch[i].name + " on " + at);
+                ctx.error(n, "two children named " + ch[i].name + " on " + at());
         }
     }
     ctx.symbol.clear();
@@ -745,7 +755,7 @@ bool isSafeRelativePath(std::string_view path) {
 
 SymbolFile parseSymbolFile(std::string_view xml, const std::string& source) {
     SymbolFile out;
-    Ctx ctx{xml, source, out.errors, {}};
+    Ctx ctx{xml, source, out.errors, {}, {}};
     pugi::xml_document doc;
     const auto res = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!res) {
@@ -776,7 +786,7 @@ SymbolFile parseSymbolFile(std::string_view xml, const std::string& source) {
 
 SoundFile parseSoundFile(std::string_view xml, const std::string& source) {
     SoundFile out;
-    Ctx ctx{xml, source, out.errors, {}};
+    Ctx ctx{xml, source, out.errors, {}, {}};
     pugi::xml_document doc;
     const auto res = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!res) {
