@@ -4,10 +4,12 @@
 #include "friends/FriendPages.h"
 #include "hub/HubPages.h"
 #include "kingOfvalley/ValleyPages.h"
+#include "vocaStudyPac/VocaStudyPages.h"
 
 void registerAppPages() {
     registerAccountPages();
     registerHubPages();
     registerFriendPages();
     registerValleyPages();
+    registerVocaStudyPages();
 }

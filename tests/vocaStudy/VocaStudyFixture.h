@@ -1,0 +1,163 @@
+#pragma once
+// A word-study run on the headless harness: the document with the word-study pages (stand-ins
+// for the others), a member with a leading genie, a fake service that answers the start with
+// ten words and the end with coins, and a child's moves: tap by name, pick the option that
+// shows a text, let frames pass until something is there.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+#include "account/Genie_info.h"
+#include "account/Jindo.h"
+#include "com/tavrin/Toast.h"
+#include "platform/FakeTransport.h"
+#include "platform/TextField.h"
+#include "shell/AlertPopup.h"
+#include "shell/ShellFixture.h"
+#include "vocaStudyPac/QuizPage.h"
+#include "vocaStudyPac/StudyData.h"
+#include "vocaStudyPac/VocaStudy.h"
+#include "vocaStudyPac/VocaStudyPages.h"
+
+namespace vocatest {
+
+using vocaStudyPac::VocaStudy;
+
+inline std::string wordsXml() {
+    static const char* words[10][3] = {
+        {"apple", "사과", "I like $apples^ very much."}, {"book", "책", "This is my $book^."},
+        {"cat", "고양이", "The $cat^ is sleeping."},     {"dog", "개", "A $dog^ runs."},
+        {"egg", "달걀", "I eat an $egg^."},              {"fish", "물고기", "$Fish^ swim."},
+        {"grape", "포도", "Purple $grapes^ are sweet."}, {"house", "집", "My $house^ is big."},
+        {"ice", "얼음", "The $ice^ is cold."},           {"juice", "주스", "I drink $juice^ now."}};
+    std::string s = "<wordList>";
+    for (auto& w : words)
+        s += std::string("<wordInfo><word>") + w[0] + "</word><mean>" + w[1] + "</mean><snd>" + w[0] +
+             ".mp3</snd><sentence>" + w[2] + "</sentence><sentenceMean>나는 $" + w[1] + "^를 좋아한다</sentenceMean></wordInfo>";
+    return s + "</wordList>";
+}
+
+inline std::string startXml(std::uint32_t uIdx = 42, const std::string& rewards =
+                                                         "<SuccessRewardList><REWARD><KIND>1</KIND><NUM>3000</NUM></REWARD>"
+                                                         "<REWARD><KIND>2</KIND><NUM>2</NUM></REWARD></SuccessRewardList>"
+                                                         "<FailRewardList><REWARD><KIND>1</KIND><NUM>500</NUM></REWARD></FailRewardList>") {
+    return "<DATA><RS>true</RS><MSG></MSG><head><uIdx>" + std::to_string(uIdx) + "</uIdx></head>" + wordsXml() + rewards +
+           "</DATA>";
+}
+
+inline const char* endXml() {
+    return "<DATA><RS>true</RS><MSG></MSG><studyMin>3</studyMin><getCookie>30</getCookie><endDate>261226</endDate>"
+           "<getCoin>3000</getCoin></DATA>";
+}
+
+struct VocaStudyFixture : shelltest::ShellFixture {
+    VocaStudyFixture() {
+        registerVocaStudyPages();
+        start();
+        Tamsel::uid = "kid01";
+        Tamsel::uIdx = 42;
+        Tamsel::isLogout = false;
+        Tamsel::genie_info->setGenies({std::make_shared<Genie>(11, 4, 1, 3, 5, 600, 20.7, 15.7, 30.7, 30)});
+        Tamsel::initCoin();
+        Tamsel::setCoin(1000);
+    }
+    ~VocaStudyFixture() {
+        AlertPopup::resetClassState();
+        com::tavrin::Toast::resetClassState();
+    }
+
+    // A run of `level`, `unit` asked for by `from` in a reward mode, with the given replies.
+    void startRun(std::uint32_t level, std::uint32_t unit, std::uint32_t mode = 2,
+                  std::uint32_t from = Tamsel::MAIN_PAGE) {
+        doc->changePage(from);
+        h.frames(1);
+        Tamsel::startLevel = level;
+        Tamsel::startUnit = unit;
+        Tamsel::startRubyCoinIdx = mode;
+        doc->changePage(Tamsel::VOCA_RUNNING);
+        h.frames(1);
+    }
+    std::shared_ptr<VocaStudy> run() const { return std::dynamic_pointer_cast<VocaStudy>(doc->currentPage()); }
+    std::int32_t inner() const { return run() ? run()->curPage() : -100; }
+
+    // Frames pass until `done` holds (at most `limit`).
+    bool until(const std::function<bool()>& done, int limit = 600) {
+        for (int i = 0; i < limit; ++i) {
+            if (done()) return true;
+            h.frames(1);
+        }
+        return done();
+    }
+    bool tapWhenThere(const std::string& path, int limit = 300) {
+        for (int i = 0; i < limit; ++i) {
+            if (h.tap(path)) return true;
+            h.frames(1);
+        }
+        ADD_FAILURE() << "could not tap " << path << ": " << h.lastError();
+        return false;
+    }
+    platform::DisplayObjectPtr node(const std::string& path) const {
+        if (auto o = h.find(path)) return o;
+        return doc->find("main_mc." + path);
+    }
+    std::string text(const std::string& path) const {
+        auto t = std::dynamic_pointer_cast<platform::TextField>(node(path));
+        return t ? t->text() : "<none " + path + ">";
+    }
+    // The slot of the option that shows `text`, -1 when none does.
+    int slotShowing(const std::string& shown) const {
+        for (int s = 0; s < 3; ++s)
+            for (const char* f : {"txt_k7", "txt_k12", "txt_k20", "txt_e13", "txt_e18"})
+                if (text("vocaStudy_mc.page_m.content_m._mc.ex_" + std::to_string(s) + "." + f) == shown) return s;
+        return -1;
+    }
+    vocaStudyPac::QuizPage* quiz() const {
+        return run() ? dynamic_cast<vocaStudyPac::QuizPage*>(run()->currentPage().get()) : nullptr;
+    }
+    const vocaStudyPac::WordRecord& words() const { return run()->studydata->words; }
+    // The right answer's text of the quiz's current word.
+    std::string rightText() const {
+        auto* q = quiz();
+        const auto w = static_cast<std::size_t>(q->curWordSeq);
+        const bool meaning = inner() == VocaStudy::PRETEST1_PAGE || inner() == VocaStudy::TEST1_PAGE;
+        return meaning ? words().mean_ar[w] : words().word_ar[w];
+    }
+    bool pick(int slot) { return slot >= 0 && tapWhenThere("vocaStudy_mc.page_m.content_m._mc.ex_" + std::to_string(slot)); }
+    bool pickRight() { return pick(slotShowing(rightText())); }
+    bool pickWrong() {
+        const int right = slotShowing(rightText());
+        for (int s = 0; s < 3; ++s)
+            if (s != right) return pick(s);
+        return false;
+    }
+    // Taps the button of the popup over the page once it is live.
+    bool nextStep() {
+        for (int i = 0; i < 300; ++i) {
+            for (const char* b : {"popup_mc.bgPaper_m.btn_start", "popup_mc.bgPaper_m._mc.btn_start", "popup_mc.bgPaper_m._mc.btn_next"})
+                if (node(b)) {
+                    h.frames(2);
+                    return tapWhenThere(b);
+                }
+            h.frames(1);
+        }
+        ADD_FAILURE() << "no popup button";
+        return false;
+    }
+    // Every word of the quiz answered at once (fast): right, unless `miss` says to miss it
+    // first (then right on the retry, or the next word in the one-try quizzes).
+    void answerAll(const std::function<bool(std::int32_t word)>& miss = {}) {
+        const std::int32_t page = inner();
+        while (inner() == page && quiz() && quiz()->curSeq < quiz()->totalSeq) {
+            auto* q = quiz();
+            if (miss && q->falseNum == 0 && miss(q->curWordSeq)) {
+                ASSERT_TRUE(pickWrong()) << h.lastError();
+            } else {
+                ASSERT_TRUE(pickRight()) << h.lastError();
+            }
+            h.frames(40);  // the mark plays to its end
+        }
+    }
+};
+
+}  // namespace vocatest
