@@ -120,6 +120,10 @@ void QuizPage::drawNextPage() {
     for (int slot = 0; slot < 3; ++slot) {
         auto o = option(slot);
         stopAt(o, randGenie_ar[static_cast<std::size_t>(slot)]);
+        // A new word: no mark or pop-up of the word before.
+        stopAt(clipAt(o, "mark_m"), 1);
+        show(clipAt(o, "score_m"), false);
+        show(clipAt(o, "combo_m"), false);
         drawOption(slot);
     }
     if (params_.prompt == QuizParams::Prompt::Sentence) {

@@ -42,8 +42,8 @@ std::shared_ptr<platform::MovieClip> StepPopup::liveButton() { return clipAt(mov
 void StepPopup::drawPage() {
     move_mc = kit_.addClip(symbol_, "popup_mc", root_.vocaStudy_mc.get());
     // It covers the stage from its top-left corner; the run clip stands at the stage's centre.
-    move_mc->setX(-Tamsel::STAGEWIDTH / 2.0);
-    move_mc->setY(-Tamsel::STAGEHEIGHT / 2.0);
+    move_mc->setX(-(Tamsel::STAGEWIDTH / 2.0));
+    move_mc->setY(-(Tamsel::STAGEHEIGHT / 2.0));
     // Only its button takes presses: the first word of the page below is live under it.
     move_mc->setMouseEnabled(false);
     if (auto p = clipAt(move_mc, "bgPaper_m")) p->setMouseEnabled(false);

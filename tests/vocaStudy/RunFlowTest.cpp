@@ -20,6 +20,8 @@ struct RunFlowTest : VocaStudyFixture {
         ASSERT_TRUE(until([&] { return node("popup_mc") != nullptr; })) << "no start popup";
         ASSERT_TRUE(nextStep());
         ASSERT_EQ(inner(), VocaStudy::CHECKLIST_PAGE);
+        h.frames(8);
+        h.screenshot("/tmp/vs/check_start.png");
         for (int i : marked) ASSERT_TRUE(tapWhenThere("vocaStudy_mc.page_m.content_m._mc.sel_" + std::to_string(i) + "._mc.btn_know"));
         ASSERT_TRUE(tapWhenThere("vocaStudy_mc.page_m.bgPaper_m.btn_ok"));
         ASSERT_TRUE(until([&] { return node("popup_mc") != nullptr; }));
@@ -40,6 +42,8 @@ void perfectRun(RunFlowTest& f) {
     EXPECT_EQ(VocaStudy::run.preTestWord_ar.size(), 10u);
     ASSERT_TRUE(f.nextStep());
     ASSERT_EQ(f.inner(), VocaStudy::PRETEST1_PAGE);
+    h.frames(3);
+    h.screenshot("/tmp/vs/p1_intro.png");
     f.answerAll();
     ASSERT_TRUE(f.nextStep());
     ASSERT_EQ(f.inner(), VocaStudy::PRETEST2_PAGE);
@@ -68,6 +72,7 @@ void perfectRun(RunFlowTest& f) {
     ASSERT_TRUE(end);
     EXPECT_EQ(end->variant(), EndPage::Variant::Boxes);
     // Two rewards: two boxes opened, the four others reveal decoys, the popup, the exit.
+    ASSERT_TRUE(f.until([&] { return f.node("voca_result.bgPaper_m.title_m") != nullptr; }));  // the paper's cue
     ASSERT_TRUE(f.tapWhenThere("voca_result.content_m._mc.box_m.box_4"));
     ASSERT_TRUE(f.tapWhenThere("voca_result.content_m._mc.box_m.box_1"));
     ASSERT_TRUE(f.until([&] { return f.node("voca_result.bgPaper_m.btn_out") && f.node("voca_result.bgPaper_m.btn_out")->visible(); }, 900));
