@@ -87,3 +87,88 @@ void perfectRun(RunFlowTest& f) {
 
 }  // namespace
 }  // namespace vocatest
+
+namespace vocatest {
+namespace {
+
+using vocaStudyPac::FlashCard;
+
+struct LoopRun : RunFlowTest {
+    FlashCard* card() const { return run() ? dynamic_cast<FlashCard*>(run()->currentPage().get()) : nullptr; }
+    // Types every card's word on the keys, card after card, until the popup comes.
+    void typeAllCards() {
+        while (card() && card()->curSeq < card()->totalSeq) {
+            const auto seq = card()->curSeq;
+            ASSERT_TRUE(until([&] { return card()->keyboardEnabled(); })) << "keyboard never came";
+            const std::string word = words().word_ar[static_cast<std::size_t>(card()->currentWord())];
+            for (char c : word) {
+                if (c < 'a' || c > 'z') continue;
+                const auto k = std::string(FlashCard::KEY_LETTERS).find(c);
+                ASSERT_TRUE(tapWhenThere("vocaStudy_mc.page_m.keyboard_m._mc.key_" + std::to_string(k)));
+            }
+            ASSERT_TRUE(until([&] { return !card() || card()->curSeq != seq; }, 900)) << "card did not close";
+        }
+    }
+    std::string sentField(const char* k) {
+        const auto sent = h.net().requestsTo(VocaStudy::VOCASTUDY_END);
+        if (sent.empty()) return "";
+        for (auto& [n, v] : sent.back().form)
+            if (n == k) return v;
+        return "";
+    }
+};
+
+TEST(VocaStudyRun, NothingMarkedAndAMissInEachTestLoopsBackToTheCards) {
+    LoopRun f;
+    auto& h = f.h;
+    Tamsel::pageY = 0;
+    f.startRun(1, 2, 1, Tamsel::VOCASTUDY_PAGE);
+    Tamsel::pageY = -480;  // where the chooser stood
+    f.startAndCheck({});
+    EXPECT_EQ(VocaStudy::run.studyWord_ar, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_EQ(f.inner(), VocaStudy::FLASHCARD_PAGE);
+    h.frames(30);
+    h.screenshot("/tmp/vs/card.png");
+    f.typeAllCards();
+    EXPECT_EQ(VocaStudy::run.score, 12000);  // ten cards at 1200
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_EQ(f.inner(), VocaStudy::TEST1_PAGE);
+    f.answerAll([](std::int32_t w) { return w == 3; });
+    EXPECT_EQ(VocaStudy::run.heart, 4u);
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_EQ(f.inner(), VocaStudy::TEST2_PAGE);
+    h.frames(20);
+    h.screenshot("/tmp/vs/test2.png");
+    f.answerAll([](std::int32_t w) { return w == 7; });
+    EXPECT_EQ(VocaStudy::run.studyWord_ar, (std::vector<std::int32_t>{3, 7}));
+    const std::int32_t pointsAfterFirstCycle = VocaStudy::run.percentScore;
+    EXPECT_EQ(pointsAfterFirstCycle, 9 * 5 + 3 + 8 * 5 + 3);
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_EQ(f.inner(), VocaStudy::FLASHCARD_PAGE);
+    const std::int32_t scoreBefore = VocaStudy::run.score;
+    f.typeAllCards();
+    EXPECT_EQ(VocaStudy::run.score, scoreBefore);  // a second flash-card page scores nothing
+    EXPECT_EQ(f.node("vocaStudy_mc.page_m.content_m.sentenceBox_m.ox_m") ?
+                  std::dynamic_pointer_cast<platform::MovieClip>(f.node("vocaStudy_mc.page_m.content_m.sentenceBox_m.ox_m"))->currentFrame() : -1,
+              3);
+    ASSERT_TRUE(f.nextStep());
+    f.answerAll();
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_EQ(f.inner(), VocaStudy::TEST2_PAGE);
+    f.answerAll();
+    EXPECT_EQ(VocaStudy::run.percentScore, pointsAfterFirstCycle);  // later cycles give no points
+    ASSERT_TRUE(f.nextStep());  // all clear: the end request
+    ASSERT_TRUE(f.until([&] { return f.inner() == VocaStudy::END_PAGE; }));
+    EXPECT_EQ(f.sentField("point"), std::to_string(pointsAfterFirstCycle));
+    EXPECT_EQ(f.sentField("getStar"), "2");  // three hearts left
+    auto* end = dynamic_cast<EndPage*>(f.run()->currentPage().get());
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->variant(), EndPage::Variant::NoBox);
+    ASSERT_TRUE(f.tapWhenThere("voca_result.bgPaper_m.btn_out"));
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCASTUDY_PAGE);
+    EXPECT_EQ(Tamsel::pageY, 0);  // the chooser took its saved place
+}
+
+}  // namespace
+}  // namespace vocatest
