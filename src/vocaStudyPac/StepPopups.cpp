@@ -40,7 +40,7 @@ std::shared_ptr<platform::MovieClip> StepPopup::paper() { return clipAt(move_mc,
 std::shared_ptr<platform::MovieClip> StepPopup::liveButton() { return clipAt(move_mc, "bgPaper_m.btn_start"); }
 
 void StepPopup::drawPage() {
-    move_mc = kit_.addClip(symbol_, "popup_mc", root_.vocaStudy_mc.get());
+    move_mc = kit_.addClip(symbol_, "step_mc", root_.vocaStudy_mc.get());
     // It covers the stage from its top-left corner; the run clip stands at the stage's centre.
     move_mc->setX(-(Tamsel::STAGEWIDTH / 2.0));
     move_mc->setY(-(Tamsel::STAGEHEIGHT / 2.0));

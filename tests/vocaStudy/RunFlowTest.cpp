@@ -13,18 +13,19 @@ namespace {
 using vocaStudyPac::EndPage;
 
 struct RunFlowTest : VocaStudyFixture {
+    bool ownEndRule = false;  // the test answers the end itself
     void startAndCheck(const std::vector<int>& marked) {
         h.net().on(VocaStudy::VOCASTUDY_START).reply(200, startXml());
-        h.net().on(VocaStudy::VOCASTUDY_END).reply(200, endXml());
+        if (!ownEndRule) h.net().on(VocaStudy::VOCASTUDY_END).reply(200, endXml());
         ASSERT_TRUE(tapWhenThere("vocaStudy_mc.page_m.btn_start"));
-        ASSERT_TRUE(until([&] { return node("popup_mc") != nullptr; })) << "no start popup";
+        ASSERT_TRUE(until([&] { return node("step_mc") != nullptr; })) << "no start popup";
         ASSERT_TRUE(nextStep());
         ASSERT_EQ(inner(), VocaStudy::CHECKLIST_PAGE);
         h.frames(8);
         h.screenshot("/tmp/vs/check_start.png");
         for (int i : marked) ASSERT_TRUE(tapWhenThere("vocaStudy_mc.page_m.content_m._mc.sel_" + std::to_string(i) + "._mc.btn_know"));
         ASSERT_TRUE(tapWhenThere("vocaStudy_mc.page_m.bgPaper_m.btn_ok"));
-        ASSERT_TRUE(until([&] { return node("popup_mc") != nullptr; }));
+        ASSERT_TRUE(until([&] { return node("step_mc") != nullptr; }));
     }
 };
 
@@ -168,6 +169,96 @@ TEST(VocaStudyRun, NothingMarkedAndAMissInEachTestLoopsBackToTheCards) {
     ASSERT_TRUE(f.tapWhenThere("voca_result.bgPaper_m.btn_out"));
     EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCASTUDY_PAGE);
     EXPECT_EQ(Tamsel::pageY, 0);  // the chooser took its saved place
+}
+
+}  // namespace
+}  // namespace vocatest
+
+namespace vocatest {
+namespace {
+
+// Up to the perfect popup's button: all marked, all right, fast.
+void toPerfectButton(RunFlowTest& f) {
+    f.startRun(2, 5, 3);
+    f.startAndCheck({0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
+    ASSERT_TRUE(f.nextStep());
+    f.answerAll();
+    ASSERT_TRUE(f.nextStep());
+    f.answerAll();
+    ASSERT_TRUE(f.until([&] { return f.run()->popup(VocaStudy::PRETEST2_END_PERFECT) != nullptr; }));
+}
+
+TEST(VocaStudyRun, AnEndThatFailsOffersABoxWhoseOkSendsItAgain) {
+    RunFlowTest f;
+    auto& h = f.h;
+    f.ownEndRule = true;
+    h.net().on(VocaStudy::VOCASTUDY_END)
+        .fail("connection refused")
+        .fail("connection refused")
+        .fail("connection refused")
+        .fail("connection refused")
+        .reply(200, endXml());
+    toPerfectButton(f);
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_TRUE(f.until([&] { return !AlertPopup::alertPopup_ar().empty(); }, 300));
+    EXPECT_EQ(h.net().requestsTo(VocaStudy::VOCASTUDY_END).size(), 4u);  // the channel's three resends
+    EXPECT_EQ(AlertPopup::alertPopup_ar().back()->str(), "통신 오류입니다. 다시 시도해 주세요.");
+    EXPECT_NE(f.inner(), VocaStudy::END_PAGE);
+    const std::int32_t coins = Tamsel::getCoin();
+    ASSERT_TRUE(f.tapWhenThere("btn_ok"));
+    ASSERT_TRUE(f.until([&] { return f.inner() == VocaStudy::END_PAGE; }, 300));
+    EXPECT_EQ(h.net().requestsTo(VocaStudy::VOCASTUDY_END).size(), 5u);
+    EXPECT_EQ(Tamsel::getCoin(), coins + 3000);
+}
+
+TEST(VocaStudyRun, AReplyAfterTheRunWasLeftDoesNothing) {
+    RunFlowTest f;
+    auto& h = f.h;
+    f.ownEndRule = true;
+    h.net().on(VocaStudy::VOCASTUDY_END).reply(200, endXml()).delay(5000);
+    toPerfectButton(f);
+    ASSERT_TRUE(f.nextStep());
+    h.frames(5);
+    ASSERT_TRUE(h.back());
+    ASSERT_TRUE(f.tapWhenThere("popup_mc.btn_yes"));
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
+    const std::int32_t coins = Tamsel::getCoin();
+    h.advance(6000);
+    h.frames(30);
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
+    EXPECT_EQ(Tamsel::getCoin(), coins);  // the cancelled request credits nothing here
+}
+
+TEST(VocaStudyRun, StartRepliesThatDoNotStartTheRun) {
+    struct Case {
+        const char* what;
+        std::string xml;
+        bool toast;
+    } cases[] = {
+        {"refused", "<DATA><RS>false</RS><MSG>준비 중인 단원이에요.</MSG></DATA>", true},
+        {"another member", startXml(43), false},
+        {"nine words", [] {
+             std::string s = startXml();
+             const auto a = s.find("<wordInfo>"), b = s.find("<wordInfo>", a + 1);
+             return s.erase(a, b - a);
+         }(), true},
+        {"no ^", [] {
+             std::string s = startXml();
+             return s.replace(s.find("$book^"), 6, "$book");
+         }(), true},
+    };
+    for (const Case& c : cases) {
+        RunFlowTest f;
+        auto& h = f.h;
+        f.startRun(1, 1, 2);
+        h.net().on(VocaStudy::VOCASTUDY_START).reply(200, c.xml);
+        ASSERT_TRUE(f.tapWhenThere("vocaStudy_mc.page_m.btn_start")) << c.what;
+        h.frames(60);
+        EXPECT_FALSE(f.run()->popup(VocaStudy::START_END)) << c.what;
+        EXPECT_FALSE(f.node("loading_mc") && f.node("loading_mc")->visible() && f.node("loading_mc")->parent()) << c.what;
+        EXPECT_EQ(!com::tavrin::Toast::toast_ar().empty(), c.toast) << c.what;
+        EXPECT_EQ(f.inner(), VocaStudy::START_PAGE) << c.what;
+    }
 }
 
 }  // namespace

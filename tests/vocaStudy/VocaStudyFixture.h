@@ -134,7 +134,7 @@ struct VocaStudyFixture : shelltest::ShellFixture {
     // Taps the button of the popup over the page once it is live.
     bool nextStep() {
         for (int i = 0; i < 300; ++i) {
-            for (const char* b : {"popup_mc.bgPaper_m.btn_start", "popup_mc.bgPaper_m._mc.btn_start", "popup_mc.bgPaper_m._mc.btn_next"})
+            for (const char* b : {"step_mc.bgPaper_m.btn_start", "step_mc.bgPaper_m._mc.btn_start", "step_mc.bgPaper_m._mc.btn_next"})
                 if (node(b)) {
                     h.frames(2);
                     return tapWhenThere(b);
