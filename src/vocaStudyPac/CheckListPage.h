@@ -17,15 +17,12 @@ namespace vocaStudyPac {
 
 class VocaStudy;
 
-class CheckListPage : public RunPage {
+class CheckListPage : public PausablePage {
 public:
     explicit CheckListPage(VocaStudy& root);
     void drawPage() override;
-    void stop() override { isStop = true; }
-    void resume() override { isStop = false; }
     void end() override;
 
-    bool isStop = false;
     std::uint32_t time() const { return clock_.time(); }
 
 private:

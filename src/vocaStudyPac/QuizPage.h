@@ -40,15 +40,12 @@ struct QuizParams {
     ScoreRule rule;
 };
 
-class QuizPage : public RunPage {
+class QuizPage : public PausablePage {
 public:
     void drawPage() override;
-    void stop() override { isStop = true; }
-    void resume() override { isStop = false; }
     void end() override;
 
     // State, for the tests.
-    bool isStop = false;
     std::uint32_t time() const { return clock_.time(); }
     std::uint32_t comboNum = 0, falseNum = 0, curSeq = 0, totalSeq = 0;
     std::int32_t curWordSeq = -1;

@@ -14,4 +14,12 @@ public:
     virtual void end() = 0;
 };
 
+// A page with a clock: a pause only sets the flag; the clock's ticks do nothing while it is set.
+class PausablePage : public RunPage {
+public:
+    void stop() override { isStop = true; }
+    void resume() override { isStop = false; }
+    bool isStop = false;
+};
+
 }  // namespace vocaStudyPac

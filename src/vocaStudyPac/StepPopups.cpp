@@ -134,6 +134,21 @@ void StepPopup::fillWordSlots(const std::vector<std::int32_t>& words, const std:
     }
 }
 
+void StepPopup::showAskedAndRight(const std::vector<std::int32_t>& asked, const std::vector<std::int32_t>& rights) {
+    std::vector<std::int32_t> missed;
+    for (auto w : asked)
+        if (!contains(rights, w)) missed.push_back(w);
+    fillWordSlots(asked, missed);
+    setText(move_mc, "change_box_m.txt_m.txt", countLine(asked.size(), rights.size()));
+}
+
+void StepPopup::showAskedAndMissed(const std::vector<std::int32_t>& asked, const std::vector<std::int32_t>& missed) {
+    std::size_t n = 0;
+    for (auto w : asked) n += contains(missed, w);
+    fillWordSlots(asked, missed);
+    setText(move_mc, "change_box_m.txt_m.txt", countLine(asked.size(), asked.size() - n));
+}
+
 void StepPopup::end() { kit_.end(); }
 
 // ---------------------------------------------------------------------------------------
@@ -178,14 +193,7 @@ std::int32_t Check_end::nextPage() const {
 
 Pretest1_end::Pretest1_end(VocaStudy& root) : StepPopup(root, "$pretest1_end") {}
 
-void Pretest1_end::fill() {
-    const auto& s = VocaStudy::run;
-    std::vector<std::int32_t> missed;
-    for (auto w : s.preTestWord_ar)
-        if (!contains(s.preTest2Word_ar, w)) missed.push_back(w);
-    fillWordSlots(s.preTestWord_ar, missed);
-    setText(move_mc, "change_box_m.txt_m.txt", countLine(s.preTestWord_ar.size(), s.preTest2Word_ar.size()));
-}
+void Pretest1_end::fill() { showAskedAndRight(VocaStudy::run.preTestWord_ar, VocaStudy::run.preTest2Word_ar); }
 
 int Pretest1_end::buttonFrame() const { return VocaStudy::run.preTest2Word_ar.empty() ? 4 : 3; }
 
@@ -195,13 +203,7 @@ std::int32_t Pretest1_end::nextPage() const {
 
 Pretest2_end::Pretest2_end(VocaStudy& root) : StepPopup(root, "$pretest2_end") {}
 
-void Pretest2_end::fill() {
-    const auto& s = VocaStudy::run;
-    std::size_t missed = 0;
-    for (auto w : s.preTest2Word_ar) missed += contains(s.studyWord_ar, w);
-    fillWordSlots(s.preTest2Word_ar, s.studyWord_ar);
-    setText(move_mc, "change_box_m.txt_m.txt", countLine(s.preTest2Word_ar.size(), s.preTest2Word_ar.size() - missed));
-}
+void Pretest2_end::fill() { showAskedAndMissed(VocaStudy::run.preTest2Word_ar, VocaStudy::run.studyWord_ar); }
 
 std::int32_t Pretest2_end::nextPage() const { return VocaStudy::FLASHCARD_PAGE; }
 
@@ -285,14 +287,7 @@ std::int32_t FlashCard_end::nextPage() const { return VocaStudy::TEST1_PAGE; }
 
 Test1_end::Test1_end(VocaStudy& root) : StepPopup(root, "$test1_end") {}
 
-void Test1_end::fill() {
-    const auto& s = VocaStudy::run;
-    std::vector<std::int32_t> missed;
-    for (auto w : s.testWord_ar)
-        if (!contains(s.test2Word_ar, w)) missed.push_back(w);
-    fillWordSlots(s.testWord_ar, missed);
-    setText(move_mc, "change_box_m.txt_m.txt", countLine(s.testWord_ar.size(), s.test2Word_ar.size()));
-}
+void Test1_end::fill() { showAskedAndRight(VocaStudy::run.testWord_ar, VocaStudy::run.test2Word_ar); }
 
 std::string Test1_end::talkText() {
     return VocaStudy::run.test2Word_ar.empty() ? "맞은 단어가 없네?\n플래시카드에서 잘 외워봐!"
@@ -323,10 +318,7 @@ void Test2_end::fill() {
     stopAt(clipAt(move_mc, "bgPaper_m"), frame);
     stopAt(clipAt(move_mc, "change_box_m.box_m"), frame);
     if (wordsLeft()) {
-        std::size_t missed = 0;
-        for (auto w : s.test2Word_ar) missed += contains(s.studyWord_ar, w);
-        fillWordSlots(s.test2Word_ar, s.studyWord_ar);
-        setText(move_mc, "change_box_m.txt_m.txt", countLine(s.test2Word_ar.size(), s.test2Word_ar.size() - missed));
+        showAskedAndMissed(s.test2Word_ar, s.studyWord_ar);
     } else {
         setText(move_mc, "change_box_m.txt_m.txt", std::to_string(s.test2Word_ar.size()) + "개의 단어를 모두 맞혔어요.");
         playEffect(snd_gameClear);

@@ -48,6 +48,9 @@ protected:
     void openTalk();
     void sendEnd();
     void fillWordSlots(const std::vector<std::int32_t>& words, const std::vector<std::int32_t>& missed);
+    // The words asked, each as right or missed, with the count line "n개의 단어 중 m개를 맞혔어요."
+    void showAskedAndRight(const std::vector<std::int32_t>& asked, const std::vector<std::int32_t>& rights);
+    void showAskedAndMissed(const std::vector<std::int32_t>& asked, const std::vector<std::int32_t>& missed);
 
     VocaStudy& root_;
     PageKit kit_;
