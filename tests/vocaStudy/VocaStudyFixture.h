@@ -51,34 +51,12 @@ inline const char* endXml() {
            "<getCoin>3000</getCoin></DATA>";
 }
 
-struct VocaStudyFixture : shelltest::ShellFixture {
-    VocaStudyFixture() {
-        registerVocaStudyPages();
-        start();
-        Tamsel::uid = "kid01";
-        Tamsel::uIdx = 42;
-        Tamsel::isLogout = false;
-        Tamsel::genie_info->setGenies({std::make_shared<Genie>(11, 4, 1, 3, 5, 600, 20.7, 15.7, 30.7, 30)});
-        Tamsel::initCoin();
-        Tamsel::setCoin(1000);
-    }
-    ~VocaStudyFixture() {
-        AlertPopup::resetClassState();
-        com::tavrin::Toast::resetClassState();
-    }
-
-    // A run of `level`, `unit` asked for by `from` in a reward mode, with the given replies.
-    void startRun(std::uint32_t level, std::uint32_t unit, std::uint32_t mode = 2,
-                  std::uint32_t from = Tamsel::MAIN_PAGE) {
-        doc->changePage(from);
-        h.frames(1);
-        Tamsel::startLevel = level;
-        Tamsel::startUnit = unit;
-        Tamsel::startRubyCoinIdx = mode;
-        doc->changePage(Tamsel::VOCA_RUNNING);
-        h.frames(1);
-    }
-    std::shared_ptr<VocaStudy> run() const { return std::dynamic_pointer_cast<VocaStudy>(doc->currentPage()); }
+// A child's moves through a run, on any harness whose document is running a word-study run.
+struct RunDriver {
+    explicit RunDriver(platform::Harness& harness) : h(harness) {}
+    platform::Harness& h;
+    Tamsel& document() const { return *Tamsel::instance(); }
+    std::shared_ptr<VocaStudy> run() const { return std::dynamic_pointer_cast<VocaStudy>(document().currentPage()); }
     std::int32_t inner() const { return run() ? run()->curPage() : -100; }
 
     // Frames pass until `done` holds (at most `limit`).
@@ -99,7 +77,7 @@ struct VocaStudyFixture : shelltest::ShellFixture {
     }
     platform::DisplayObjectPtr node(const std::string& path) const {
         if (auto o = h.find(path)) return o;
-        return doc->find("main_mc." + path);
+        return document().find("main_mc." + path);
     }
     std::string text(const std::string& path) const {
         auto t = std::dynamic_pointer_cast<platform::TextField>(node(path));
@@ -157,6 +135,36 @@ struct VocaStudyFixture : shelltest::ShellFixture {
             }
             h.frames(40);  // the mark plays to its end
         }
+    }
+};
+
+struct VocaStudyFixture : shelltest::ShellFixture, RunDriver {
+    using RunDriver::h;
+    VocaStudyFixture() : RunDriver(shelltest::ShellFixture::h) {
+        registerVocaStudyPages();
+        start();
+        Tamsel::uid = "kid01";
+        Tamsel::uIdx = 42;
+        Tamsel::isLogout = false;
+        Tamsel::genie_info->setGenies({std::make_shared<Genie>(11, 4, 1, 3, 5, 600, 20.7, 15.7, 30.7, 30)});
+        Tamsel::initCoin();
+        Tamsel::setCoin(1000);
+    }
+    ~VocaStudyFixture() {
+        AlertPopup::resetClassState();
+        com::tavrin::Toast::resetClassState();
+    }
+
+    // A run of `level`, `unit` asked for by `from` in a reward mode, with the given replies.
+    void startRun(std::uint32_t level, std::uint32_t unit, std::uint32_t mode = 2,
+                  std::uint32_t from = Tamsel::MAIN_PAGE) {
+        doc->changePage(from);
+        h.frames(1);
+        Tamsel::startLevel = level;
+        Tamsel::startUnit = unit;
+        Tamsel::startRubyCoinIdx = mode;
+        doc->changePage(Tamsel::VOCA_RUNNING);
+        h.frames(1);
     }
 };
 
