@@ -31,7 +31,13 @@ protected:
         EXPECT_FALSE(h.exists("loading_mc"));
         EXPECT_FALSE(h.exists("valley_mc"));
         EXPECT_TRUE(doc->isBgmPlaying);
-        EXPECT_EQ(h.sounds().playingChannels().size(), 1u);  // the main music
+        // Only the main music (and a tap's blip) may still sound.
+        for (auto id : h.sounds().playingChannels()) {
+            for (const auto& p : h.sounds().plays()) {
+                if (p.channel != id) continue;
+                EXPECT_TRUE(p.sound == "$snd_main_bgm" || p.sound == "$v_snd_tap") << p.sound << " plays on";
+            }
+        }
         h.advance(5000);
         EXPECT_EQ(h.net().requestsTo(END).size(), 0u);
     }
@@ -45,7 +51,14 @@ TEST_F(ValleyLife, LeavingInAnAttackEndsEverything) {
     const std::string w = game()->currentWord();
     ASSERT_TRUE(typeWord(std::string(w.rbegin(), w.rend())));
     h.advance(600);
-    leave();
+    EXPECT_TRUE(game()->monsters()[0]->isAttack());
+    // The back key asks; the run goes on under the question until the answer.
+    ASSERT_TRUE(h.back());
+    h.advance(1000);
+    EXPECT_EQ(game()->genie()->getCurEnergy(), 33u);
+    ASSERT_TRUE(h.tap("popup_mc.btn_yes"));
+    h.frames(2);
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
     expectNothingLeft();
 }
 

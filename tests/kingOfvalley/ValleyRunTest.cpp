@@ -252,5 +252,50 @@ TEST_F(ValleyRun, AStopEndingAfterTheCheckGivesTheNextRoundItsFullTime) {
     EXPECT_EQ(game()->state().remainTime, limit - 1);
 }
 
+TEST_F(ValleyRun, AMapChangeCutsATimeStopAndTheNextRoundCountsDownAtOnce) {
+    picks = {11};
+    h.net().on(START).reply(200, startReply(42, kTenWords, "<itemID>11</itemID>"));
+    h.net().on(END).reply(200, endReply());
+    enterRun();
+    for (std::uint32_t seq = 0; seq < 3; ++seq) {
+        ASSERT_TRUE(roundOpen(seq));
+        if (seq == 2) {
+            ASSERT_TRUE(h.tap("valley_mc.valleyMain_m.item_m.timeItem_m"));
+        }
+        ASSERT_TRUE(typeWord(game()->currentWord()));
+    }
+    EXPECT_TRUE(game()->state().isUsingItem_time);
+    ASSERT_TRUE(until([&] { return game()->map()->isChangeMap(); }));
+    EXPECT_FALSE(game()->state().isUsingItem_time);
+    ASSERT_TRUE(roundOpen(3));
+    EXPECT_EQ(game()->map()->getCurMapNum(), 2u);
+    const std::uint32_t limit = game()->state().timeLimit;
+    EXPECT_EQ(game()->state().remainTime, limit);
+    h.advance(1000);
+    EXPECT_EQ(game()->state().remainTime, limit - 1);
+}
+
+TEST_F(ValleyRun, TheStartSequenceSaysReadyAndGoAtItsFramesAndWaitsWhileAway) {
+    h.net().on(START).reply(200, startReply(42, kTenWords));
+    enterRun(1, 5, 3);  // a gift run: the talk box first
+    ASSERT_TRUE(until([&] { return game()->state().startGameSeq == 1; }));
+    EXPECT_TRUE(playedSound("$snd_reward_alert"));
+    ASSERT_TRUE(until([&] { return game()->state().startGameSeq == 2; }));
+    auto readyGo = h.find<platform::MovieClip>("valley_mc.valleyMain_m.readygo");
+    ASSERT_TRUE(readyGo);
+    ASSERT_TRUE(until([&] { return readyGo->currentFrame() >= 8; }));
+    EXPECT_FALSE(playedSound("$snd_ready"));
+    ASSERT_TRUE(until([&] { return readyGo->currentFrame() >= 9; }));
+    EXPECT_TRUE(playedSound("$snd_ready"));
+    EXPECT_FALSE(playedSound("$snd_go"));
+    ASSERT_TRUE(until([&] { return readyGo->currentFrame() >= 34; }));
+    EXPECT_TRUE(playedSound("$snd_go"));
+    h.deactivate();
+    h.frames(60);
+    EXPECT_EQ(game()->state().startGameSeq, 2u);  // held at the effect's last frame
+    h.activate();
+    ASSERT_TRUE(roundOpen(0));
+}
+
 }  // namespace
 }  // namespace valleytest
