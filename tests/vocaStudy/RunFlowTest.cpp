@@ -263,3 +263,64 @@ TEST(VocaStudyRun, StartRepliesThatDoNotStartTheRun) {
 
 }  // namespace
 }  // namespace vocatest
+
+namespace vocatest {
+namespace {
+
+TEST(VocaStudyRun, HeartsRunOutByTimeOutsAndTheRunStillEnds) {
+    LoopRun f;
+    auto& h = f.h;
+    f.startRun(1, 2, 2, Tamsel::MAIN_PAGE);
+    f.startAndCheck({});
+    ASSERT_TRUE(f.nextStep());
+    f.typeAllCards();
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_EQ(f.inner(), VocaStudy::TEST1_PAGE);
+    // Every word times out, then is picked right: a heart and 300 points each time.
+    while (f.quiz() && f.quiz()->curSeq < f.quiz()->totalSeq) {
+        auto* q = f.quiz();
+        const auto seq = q->curSeq;
+        ASSERT_TRUE(f.until([&] { return q->clockRunning(); }));
+        const std::int32_t before = VocaStudy::run.score;
+        h.advance(10100);
+        ASSERT_EQ(q->falseNum, 1u) << "no time-out at word " << seq;
+        EXPECT_EQ(VocaStudy::run.score, std::max(0, before - 300));
+        ASSERT_TRUE(f.pickRight());
+        h.frames(40);
+    }
+    EXPECT_EQ(VocaStudy::run.heart, 0u);
+    EXPECT_TRUE(VocaStudy::run.test2Word_ar.empty());
+    ASSERT_TRUE(f.nextStep());  // back to the cards: every word was missed
+    ASSERT_EQ(f.inner(), VocaStudy::FLASHCARD_PAGE);
+    f.typeAllCards();
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_EQ(f.inner(), VocaStudy::TEST1_PAGE);
+    // A later visit: a time-out still costs 300.
+    {
+        auto* q = f.quiz();
+        ASSERT_TRUE(f.until([&] { return q->clockRunning(); }));
+        const std::int32_t before = VocaStudy::run.score;
+        h.advance(10100);
+        EXPECT_EQ(VocaStudy::run.score, std::max(0, before - 300));
+    }
+    f.answerAll();
+    for (int loop = 0; loop < 8 && f.inner() != VocaStudy::END_PAGE; ++loop) {
+        ASSERT_TRUE(f.nextStep());
+        if (f.inner() == VocaStudy::FLASHCARD_PAGE) f.typeAllCards();
+        else if (f.quiz()) f.answerAll();
+        f.until([&] { return f.inner() == VocaStudy::END_PAGE; }, 60);
+    }
+    ASSERT_EQ(f.inner(), VocaStudy::END_PAGE);
+    EXPECT_EQ(f.sentField("getStar"), "0");
+    EXPECT_FALSE(VocaStudy::run.isClear);
+    EXPECT_FALSE(f.doc->jindo->getVocaRecord(1, 2));  // not cleared: no progress
+    EXPECT_EQ(Tamsel::getCoin(), 1000 + 3000);        // the reply's coins count all the same
+    auto* end = dynamic_cast<EndPage*>(f.run()->currentPage().get());
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->variant(), EndPage::Variant::Fail);
+    h.frames(40);
+    EXPECT_EQ(f.text("voca_result.content_m._mc.getNum_m.txt"), "500개");
+}
+
+}  // namespace
+}  // namespace vocatest
