@@ -5,6 +5,7 @@
 #include "platform/Digest.h"
 #include "vocaStudyPac/EndPage.h"
 #include "vocaStudyPac/FlashCard.h"
+#include "vocaStudyPac/CheckListPage.h"
 #include "vocaStudyPac/Exchange.h"
 
 namespace vocatest {
@@ -320,6 +321,45 @@ TEST(VocaStudyRun, HeartsRunOutByTimeOutsAndTheRunStillEnds) {
     EXPECT_EQ(end->variant(), EndPage::Variant::Fail);
     h.frames(40);
     EXPECT_EQ(f.text("voca_result.content_m._mc.getNum_m.txt"), "500개");
+}
+
+}  // namespace
+}  // namespace vocatest
+
+namespace vocatest {
+namespace {
+
+TEST(VocaStudyResult, DecoyAmountsByRewardMode) {
+    struct Case {
+        std::uint32_t mode;
+        std::int32_t r, amount;
+    } cases[] = {{2, 399, 2000}, {2, 400, 3000}, {2, 639, 3000}, {2, 640, 5000}, {2, 759, 5000}, {2, 760, 7000},
+                 {2, 799, 7000}, {3, 699, 3000}, {3, 700, 5000}, {3, 879, 5000}, {3, 880, 7000}, {3, 949, 7000},
+                 {3, 950, 10000}, {3, 989, 10000}, {3, 990, 20000}, {3, 999, 20000}};
+    for (const Case& c : cases) EXPECT_EQ(EndPage::decoyAmount(c.mode, c.r), c.amount) << c.mode << " " << c.r;
+}
+
+TEST(VocaStudyRun, ThePausedCheckListClockHoldsItsCount) {
+    RunFlowTest f;
+    auto& h = f.h;
+    f.startRun(1, 1, 2);
+    h.net().on(VocaStudy::VOCASTUDY_START).reply(200, startXml());
+    ASSERT_TRUE(f.tapWhenThere("vocaStudy_mc.page_m.btn_start"));
+    ASSERT_TRUE(f.nextStep());
+    auto* check = dynamic_cast<vocaStudyPac::CheckListPage*>(f.run()->currentPage().get());
+    ASSERT_TRUE(check);
+    ASSERT_TRUE(f.until([&] { return check->time() < 299; }));  // the clock runs from the paper's cue
+    h.deactivate();
+    const auto held = check->time();
+    h.advance(20000);
+    EXPECT_EQ(check->time(), held);
+    h.activate();
+    h.advance(static_cast<std::int64_t>(held) * 100 - 150);
+    EXPECT_EQ(f.inner(), VocaStudy::CHECKLIST_PAGE);
+    EXPECT_FALSE(f.run()->popup(VocaStudy::CHECK_END));
+    h.advance(400);
+    EXPECT_TRUE(f.run()->popup(VocaStudy::CHECK_END));  // the time-out on its 300th unpaused tick
+    EXPECT_EQ(VocaStudy::run.studyWord_ar.size(), 10u);
 }
 
 }  // namespace
