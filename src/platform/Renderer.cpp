@@ -24,6 +24,8 @@ constexpr double kMiterLimit = 4.0;
 // Cached things not drawn for this many frames are dropped (30 s at 30 frames a second).
 constexpr std::uint64_t kIdleFrames = 900;
 constexpr std::uint64_t kSweepEvery = 60;
+// Containers of more children than this are not culled as a whole (see drawObject).
+constexpr int kCullChildrenLimit = 32;
 // Bytes of turned text pictures kept (a few thousand short words at whole degrees).
 constexpr std::size_t kTurnedTextBudget = std::size_t{96} << 20;
 
@@ -681,7 +683,11 @@ void Renderer::drawObject(DisplayObject& obj, const Matrix& parent, double paren
     }
 
     DisplayObjectContainer* box = obj.asContainer();
-    if (&obj != stage_) {
+    // A container's bounds are the union of its whole subtree's, worked out anew on every
+    // call: for one of many children (a long list, a map of units) that costs as much as
+    // looking at each child, so such a container is entered and its children are culled.
+    const bool manyChildren = box && box->numChildren() > kCullChildrenLimit;
+    if (&obj != stage_ && !manyChildren) {
         const Rect b = m.applyToRect(obj.localBounds());
         if (b.empty() || b.right() <= clip.x0 || b.x >= clip.x1 || b.bottom() <= clip.y0 || b.y >= clip.y1) {
             ++stats_.culled;

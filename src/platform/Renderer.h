@@ -12,10 +12,11 @@
 //   - a mask clips what it masks to the mask's bounding box on the stage (clipping is
 //     rectangular, through SDL's clip rectangle; nested masks intersect);
 //   - objects whose bounds fall outside the stage area (or the current clip) are skipped
-//     without visiting their subtree.
-// Vector graphics are turned into triangles once per Graphics version; text runs and images
-// become textures that are kept while their object lives and is drawn now and then. In the
-// steady state a frame allocates nothing.
+//     without visiting their subtree (a container of very many children is entered, and its
+//     children are skipped one by one);
+// Vector graphics are tessellated once per Graphics version; text runs become textures shared
+// by the fields that show the same text, images textures kept while their object lives and is
+// drawn now and then. In the steady state a frame allocates nothing.
 //
 // Textures belong to the SDL_Renderer: destroy this Renderer before that SDL_Renderer.
 #include <SDL.h>
