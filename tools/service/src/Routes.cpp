@@ -12,6 +12,7 @@ void registerRoutes(Routes& r) {
   registerFriendRoutes(r);
   registerVocaRoutes(r);
   registerValleyRoutes(r);
+  registerBeanRoutes(r);
 }
 
 std::optional<User> requestMember(Context& c, const Form& f) {

@@ -67,6 +67,7 @@ void registerHubRoutes(Routes& r);
 void registerFriendRoutes(Routes& r);
 void registerVocaRoutes(Routes& r);
 void registerValleyRoutes(Routes& r);
+void registerBeanRoutes(Routes& r);
 
 // The member a request names by `uIdx` and `uid` together; nothing when they do not belong
 // together.

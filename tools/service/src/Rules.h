@@ -113,4 +113,24 @@ inline int64_t valleyMaxPoint(int64_t words, int64_t level, const std::vector<in
 // The most experience a valley run can earn: 50 + 2 a word, times the largest factor, 4.
 inline int64_t valleyMaxExp(int64_t words) { return 50 + 8 * words; }
 
+// The most a beanstalk run of `words` words (two clouds each) can score: every cloud a gift
+// solved in its first pass, the combo multiplying up to ten, the point items (17 a fifth of
+// the score before bonuses) and 100 a unit on a clear.
+inline int64_t beanMaxPoint(int64_t words, int64_t level, int64_t unit, const std::vector<int64_t>& items) {
+  static constexpr double kFactor[4] = {0.5, 1.2, 2, 2.6};
+  const double f = kFactor[std::clamp<int64_t>(level, 0, 3)];
+  double score = 0;
+  for (int64_t k = 1; k <= 2 * words; ++k) score += 2400 * f * static_cast<double>(std::min<int64_t>(k, 10));
+  double total = score;
+  for (int64_t id : items) {
+    if (id == 14) total += 10000;
+    if (id == 15) total += 20000;
+    if (id == 16) total += 50000;
+    if (id == 17) total += score * 0.2 + 1;
+  }
+  return static_cast<int64_t>(total) + 100 * unit + 1;
+}
+// The most experience a beanstalk run can earn: 50 + 4 a cloud solved, two clouds a word.
+inline int64_t beanMaxExp(int64_t words) { return 50 + 8 * words; }
+
 }  // namespace service::rules

@@ -104,6 +104,13 @@ CREATE TABLE IF NOT EXISTS valley_runs(
   items TEXT NOT NULL,
   companion INTEGER NOT NULL,
   replay INTEGER NOT NULL);
+CREATE TABLE IF NOT EXISTS bean_runs(
+  uidx INTEGER PRIMARY KEY REFERENCES users(uidx) ON DELETE CASCADE,
+  level INTEGER NOT NULL,
+  unit INTEGER NOT NULL,
+  items TEXT NOT NULL,
+  companion INTEGER NOT NULL,
+  replay INTEGER NOT NULL);
 CREATE TABLE IF NOT EXISTS runs(
   uidx INTEGER NOT NULL REFERENCES users(uidx) ON DELETE CASCADE,
   module TEXT NOT NULL,
@@ -129,7 +136,7 @@ CREATE TABLE IF NOT EXISTS notices(
   active INTEGER NOT NULL DEFAULT 1);
 )SQL";
 
-constexpr const char* kTables[] = {"valley_runs", "runs", "course_modes", "today_presents", "presents", "notes", "friend_requests",
+constexpr const char* kTables[] = {"bean_runs", "valley_runs", "runs", "course_modes", "today_presents", "presents", "notes", "friend_requests",
                                    "friends", "progress", "items", "genies", "notices", "users"};
 
 User readUser(Stmt& s) {

@@ -1,4 +1,6 @@
 // The valley game: the start of a run (practice or a unit, with the pre-game items) and its end.
+// The beanstalk game's runs go the same way (GameRoutes.h), with its own word rule, bounds and
+// runs table (BeanRoutes.cpp).
 //
 // A start checks everything before it takes anything: the unit's words must fit the battle's
 // keys and slots, the coins must cover the picks not owned, three of the leading genie's
@@ -10,6 +12,7 @@
 #include <cstdio>
 #include <sstream>
 
+#include "GameRoutes.h"
 #include "Profile.h"
 #include "Reply.h"
 #include "Routes.h"
@@ -25,7 +28,7 @@ constexpr int64_t kUnitsPerLevel = 200;
 // The battle's input row has 18 slots and its combo mark counts to 20 words.
 constexpr size_t kMaxLetters = 18, kMaxWords = 20;
 
-bool playable(const std::string& word) {
+bool playableLetters(const std::string& word) {
   if (word.empty() || word.size() > kMaxLetters) return false;
   return std::all_of(word.begin(), word.end(),
                      [](char ch) { return (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z'); });
@@ -72,6 +75,16 @@ void addItemList(pugi::xml_node root, const std::vector<int64_t>& items) {
   for (int64_t id : items) add(l, "itemID", id);
 }
 
+// A battle word fits its keys and slots; a run brings at most 20 words.
+bool valleyWords(const std::vector<const Word*>& words) {
+  return words.size() <= kMaxWords &&
+         std::all_of(words.begin(), words.end(), [](const Word* w) { return playableLetters(w->word); });
+}
+
+}  // namespace
+
+namespace game {
+
 // A start without a charge or a run: the guest's, and every practice.
 std::string freeStart(Context& c, int64_t uidx, int level, int unit) {
   Reply r;
@@ -111,9 +124,11 @@ struct ValleyRun {
   bool replay = false;
 };
 
-std::optional<ValleyRun> openValleyRun(Store& store, int64_t uidx, int64_t level, int64_t unit) {
-  Stmt s = store.db().query("SELECT items, replay FROM valley_runs WHERE uidx = ? AND level = ? AND unit = ?", uidx,
-                            level, unit);
+std::optional<ValleyRun> openGameRun(Store& store, const GameKind& k, int64_t uidx, int64_t level, int64_t unit) {
+  // The table name is the game's own constant, never a request's text.
+  Stmt s = store.db().query(std::string("SELECT items, replay FROM ") + k.runsTable +
+                                " WHERE uidx = ? AND level = ? AND unit = ?",
+                            uidx, level, unit);
   if (!s.next()) return std::nullopt;
   ValleyRun run;
   run.items = parsePicks(s.text(0)).value_or(std::vector<int64_t>{});
@@ -123,7 +138,7 @@ std::optional<ValleyRun> openValleyRun(Store& store, int64_t uidx, int64_t level
 
 // "/app/t9d/valley/valley_practiceStart.html": uIdx, level (0), unit, useItem, friendUidx, uid.
 // The practice plays the words of level 1, unit 1, charges nothing and opens no run.
-std::string valleyPracticeStart(Context& c, const Form& f) {
+std::string practiceStart(Context& c, const Form& f) {
   int64_t uidx = 0;
   if (f.text("uid") != kGuest) {
     auto user = requestMember(c, f);
@@ -136,7 +151,7 @@ std::string valleyPracticeStart(Context& c, const Form& f) {
 // "/app/t9d/valley/valley_start.html": uIdx, level, unit, useItem ("11|14|16"), friendUidx, uid.
 // The app reads RS ("false" refused, with MSG), head (uIdx, useCoin), wordList (wordInfo: word,
 // mean, snd), useItemList (itemID), SuccessRewardList and FailRewardList (REWARD: KIND, NUM).
-std::string valleyStart(Context& c, const Form& f) {
+std::string start(Context& c, const Form& f, const GameKind& k) {
   const auto level = f.integer("level");
   const auto unit = f.integer("unit");
   if (!level || *level < 1 || *level > 3 || !unit || *unit < 1 || *unit > kUnitsPerLevel) {
@@ -144,8 +159,7 @@ std::string valleyStart(Context& c, const Form& f) {
   }
   const auto words = c.content.unitWords(static_cast<int>(*level), static_cast<int>(*unit));
   if (words.empty()) return refusal("RS", "아직 준비되지 않은 단원이에요.");
-  if (words.size() > kMaxWords ||
-      !std::all_of(words.begin(), words.end(), [](const Word* w) { return playable(w->word); })) {
+  if (!k.playable(words)) {
     return refusal("RS", "이 단원은 게임으로 할 수 없어요.");
   }
   const auto picks = parsePicks(f.text("useItem"));
@@ -175,20 +189,21 @@ std::string valleyStart(Context& c, const Form& f) {
   run.unit = *unit;
   run.startedMs = c.clock.nowMs();
   run.rewarded = true;
-  const bool replay = c.store.progressOf(uidx, Module::Valley, *level, *unit).has_value();
+  const bool replay = c.store.progressOf(uidx, k.module, *level, *unit).has_value();
   if (replay) {
     replayLists(c.rng, run);
   } else {
     RunRewards::draw(c.rng, run);
   }
-  const int64_t companion = f.integer("friendUidx").value_or(0);
+  const int64_t companion = k.companion ? f.integer("friendUidx").value_or(0) : 0;
   c.store.db().transaction([&] {
     if (cost > 0) c.store.addCoins(uidx, -cost);
     c.store.addItem(uidx, snack, -rules::kValleySnackCost);
     for (int64_t id : owned) c.store.addItem(uidx, id, -1);
-    RunRewards::open(c.store, uidx, Module::Valley, run);
+    RunRewards::open(c.store, uidx, k.module, run);
     c.store.db().run(
-        "INSERT OR REPLACE INTO valley_runs(uidx, level, unit, items, companion, replay) VALUES(?, ?, ?, ?, ?, ?)",
+        std::string("INSERT OR REPLACE INTO ") + k.runsTable +
+            "(uidx, level, unit, items, companion, replay) VALUES(?, ?, ?, ?, ?, ?)",
         uidx, *level, *unit, itemsText(*picks), companion, int64_t{replay ? 1 : 0});
   });
 
@@ -222,7 +237,7 @@ void raiseGenie(Store& store, int64_t uidx, int64_t exp) {
 // "/app/t9d/valley/valley_end.html": uIdx, level, unit, uid, point, getStar, key, exp.
 // key = hex SHA-256 of unit, point and stars in decimal, joined. The app reads RS, MSG,
 // bestScore (the best before this run), studyMin, getCookie, endDate (yymmdd), getCoin.
-std::string valleyEnd(Context& c, const Form& f) {
+std::string end(Context& c, const Form& f, const GameKind& k) {
   const auto level = f.integer("level");
   const auto unit = f.integer("unit");
   const auto point = f.integer("point");
@@ -241,21 +256,21 @@ std::string valleyEnd(Context& c, const Form& f) {
   if (*level == 0) return freeEnd(c);
 
   const int64_t uidx = user->uidx;
-  const auto open = openValleyRun(c.store, uidx, *level, *unit);
+  const auto open = openGameRun(c.store, k, uidx, *level, *unit);
   if (!open) return refusal("RS", "시작한 게임이 없어요. 처음부터 다시 해 주세요.");
   const auto words = static_cast<int64_t>(c.content.unitWords(static_cast<int>(*level), static_cast<int>(*unit)).size());
-  if (*point > rules::valleyMaxPoint(words, *level, open->items) || *exp > rules::valleyMaxExp(words)) {
+  if (*point > k.maxPoint(words, *level, *unit, open->items) || *exp > k.maxExp(words)) {
     return refusal("RS", "결과를 확인할 수 없어요. 다시 시도해 주세요.");
   }
 
-  auto reply = RunRewards::end(c.store, uidx, Module::Valley, *level, *unit, f, [&](const Run& run) {
+  auto reply = RunRewards::end(c.store, uidx, k.module, *level, *unit, f, [&](const Run& run) {
     const bool cleared = *stars > 0;
     const Credit credit =
         RunRewards::credit(c.store, uidx, cleared && !open->replay ? run.success : run.fail);
     // Cookie points go with a first clear, ten a star.
     const int64_t cookies = cleared && !open->replay ? *stars * 10 : 0;
     if (cookies > 0) c.store.addCookie(uidx, cookies);
-    const auto before = c.store.progressOf(uidx, Module::Valley, *level, *unit);
+    const auto before = c.store.progressOf(uidx, k.module, *level, *unit);
     const int64_t bestScore = before ? before->point : 0;
     const int64_t studyMin = std::max<int64_t>(1, (c.clock.nowMs() - run.startedMs) / 60000);
     const int64_t today = c.clock.todayYymmdd();
@@ -270,7 +285,7 @@ std::string valleyEnd(Context& c, const Form& f) {
       row.kind = 1;
       row.reNum = before ? before->reNum + 1 : 1;
       row.stageDay = c.clock.todayDays();
-      c.store.saveProgress(uidx, Module::Valley, row);
+      c.store.saveProgress(uidx, k.module, row);
     }
     raiseGenie(c.store, uidx, *exp);
     Reply r;
@@ -288,12 +303,22 @@ std::string valleyEnd(Context& c, const Form& f) {
   return *reply;
 }
 
+}  // namespace game
+
+namespace {
+
+const game::GameKind kValley{Module::Valley, "valley_runs", valleyWords,
+                             [](int64_t words, int64_t level, int64_t, const std::vector<int64_t>& items) {
+                               return rules::valleyMaxPoint(words, level, items);
+                             },
+                             rules::valleyMaxExp, true};
+
 }  // namespace
 
 void registerValleyRoutes(Routes& r) {
-  r.add("/app/t9d/valley/valley_practiceStart.html", valleyPracticeStart);
-  r.add("/app/t9d/valley/valley_start.html", valleyStart);
-  r.add("/app/t9d/valley/valley_end.html", valleyEnd);
+  r.add("/app/t9d/valley/valley_practiceStart.html", game::practiceStart);
+  r.add("/app/t9d/valley/valley_start.html", [](Context& c, const Form& f) { return game::start(c, f, kValley); });
+  r.add("/app/t9d/valley/valley_end.html", [](Context& c, const Form& f) { return game::end(c, f, kValley); });
 }
 
 }  // namespace service
