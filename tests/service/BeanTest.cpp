@@ -1,36 +1,14 @@
 // The beanstalk game on the service: the start's checks and charges, the end's key and bounds,
 // the one-time credit, the record kept apart from the valley's, the practice and the guest.
-#include "ServiceFixture.h"
+#include "GameRunFixture.h"
 
 namespace service::test {
 namespace {
 
-class BeanTest : public ServiceFixture {
+class BeanTest : public GameRunFixture {
  protected:
-  std::unique_ptr<Replied> start(const Member& m, int level, int unit, const std::string& items = "") {
-    return post(level == 0 ? "/app/t9d/gNb/gNb_practiceStart.html" : "/app/t9d/gNb/gNb_start.html",
-                {{"uIdx", std::to_string(m.uidx)}, {"level", std::to_string(level)}, {"unit", std::to_string(unit)},
-                 {"useItem", items}, {"uid", m.uid}});
-  }
-  httplib::Params endForm(const Member& m, int level, int unit, int point, int stars, int exp) {
-    return {{"uIdx", std::to_string(m.uidx)},
-            {"level", std::to_string(level)},
-            {"unit", std::to_string(unit)},
-            {"uid", m.uid},
-            {"point", std::to_string(point)},
-            {"getStar", std::to_string(stars)},
-            {"key", sha256Hex(std::to_string(unit) + std::to_string(point) + std::to_string(stars))},
-            {"exp", std::to_string(exp)}};
-  }
-  std::unique_ptr<Replied> end(const httplib::Params& form) { return post("/app/t9d/gNb/gNb_end.html", form); }
-  int64_t coins(const Member& m) { return svc_->store().userByIdx(m.uidx)->coin; }
-  int64_t items(const Member& m, int64_t id) { return svc_->store().itemCount(m.uidx, id); }
-  static int64_t sum(const Replied& r, const char* list, int64_t kind) {
-    int64_t n = 0;
-    for (auto e : r.root().child(list).children("REWARD"))
-      if (num(e, "KIND") == kind) n += num(e, "NUM");
-    return n;
-  }
+  BeanTest() : GameRunFixture({"/app/t9d/gNb/gNb_start.html", "/app/t9d/gNb/gNb_practiceStart.html",
+                                "/app/t9d/gNb/gNb_end.html", false}) {}
 };
 
 TEST_F(BeanTest, AStartChargesThePicksAndSnacksAndAnswersTenWords) {

@@ -1,37 +1,14 @@
 // The valley game on the service: the start's checks and charges, the practice, the end's key
 // and bounds, the one-time credit, the stored record and the genie's experience.
-#include "ServiceFixture.h"
+#include "GameRunFixture.h"
 
 namespace service::test {
 namespace {
 
-class ValleyTest : public ServiceFixture {
+class ValleyTest : public GameRunFixture {
  protected:
-  std::unique_ptr<Replied> start(const Member& m, int level, int unit, const std::string& items = "") {
-    return post(level == 0 ? "/app/t9d/valley/valley_practiceStart.html" : "/app/t9d/valley/valley_start.html",
-                {{"uIdx", std::to_string(m.uidx)}, {"level", std::to_string(level)}, {"unit", std::to_string(unit)},
-                 {"useItem", items}, {"friendUidx", ""}, {"uid", m.uid}});
-  }
-  httplib::Params endForm(const Member& m, int level, int unit, int point, int stars, int exp) {
-    return {{"uIdx", std::to_string(m.uidx)},
-            {"level", std::to_string(level)},
-            {"unit", std::to_string(unit)},
-            {"uid", m.uid},
-            {"point", std::to_string(point)},
-            {"getStar", std::to_string(stars)},
-            {"key", sha256Hex(std::to_string(unit) + std::to_string(point) + std::to_string(stars))},
-            {"exp", std::to_string(exp)}};
-  }
-  std::unique_ptr<Replied> end(const httplib::Params& form) { return post("/app/t9d/valley/valley_end.html", form); }
-  int64_t coins(const Member& m) { return svc_->store().userByIdx(m.uidx)->coin; }
-  int64_t cookies(const Member& m) { return svc_->store().userByIdx(m.uidx)->cookie; }
-  int64_t items(const Member& m, int64_t id) { return svc_->store().itemCount(m.uidx, id); }
-  static int64_t sum(const Replied& r, const char* list, int64_t kind) {
-    int64_t n = 0;
-    for (auto e : r.root().child(list).children("REWARD"))
-      if (num(e, "KIND") == kind) n += num(e, "NUM");
-    return n;
-  }
+  ValleyTest() : GameRunFixture({"/app/t9d/valley/valley_start.html", "/app/t9d/valley/valley_practiceStart.html",
+                                  "/app/t9d/valley/valley_end.html", true}) {}
 };
 
 TEST_F(ValleyTest, AStartChargesThePicksNotOwnedAndThreeSnacksInOneStep) {
