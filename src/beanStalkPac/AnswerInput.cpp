@@ -1,5 +1,7 @@
 #include "beanStalkPac/AnswerInput.h"
 
+#include "platform/Utf8.h"
+
 namespace beanStalkPac {
 
 namespace {
@@ -90,9 +92,7 @@ void AnswerInput::stopRepeat() {
 void AnswerInput::deleteLast() {
     if (text_.empty()) return;
     // A solved word may hold more than the keys give; never cut a character in half.
-    std::size_t end = text_.size() - 1;
-    while (end > 0 && (static_cast<unsigned char>(text_[end]) & 0xC0) == 0x80) --end;
-    text_.erase(end);
+    text_.erase(platform::utf8::previousStart(text_, text_.size()));
 }
 
 }  // namespace beanStalkPac

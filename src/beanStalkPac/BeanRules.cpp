@@ -5,6 +5,7 @@
 #include <cstdlib>
 
 #include "kingOfvalley/ValleyRules.h"
+#include "platform/Utf8.h"
 #include "shell/Tamsel.h"
 
 namespace beanStalkPac::rules {
@@ -52,12 +53,7 @@ std::uint32_t clearStars(std::int32_t energy, std::uint32_t total) {
     return 1;
 }
 
-std::size_t codePoints(std::string_view text) {
-    // Every byte that does not continue a sequence starts a character.
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char ch) {
-        return (static_cast<unsigned char>(ch) & 0xC0) != 0x80;
-    }));
-}
+std::size_t codePoints(std::string_view text) { return platform::utf8::count(text); }
 
 bool usesWideMeaning(std::string_view meaning) { return codePoints(meaning) >= 15; }
 
@@ -106,9 +102,7 @@ PassFlight passFlight(std::int32_t pass, bool isLeft, double x, const std::array
 std::string passHint(std::int32_t pass, std::string_view word, bool hidden) {
     if (hidden || pass <= 1 || word.empty()) return {};
     if (pass >= 3) return std::string(word);
-    std::size_t end = 1;
-    while (end < word.size() && (static_cast<unsigned char>(word[end]) & 0xC0) == 0x80) ++end;
-    return std::string(word.substr(0, end));
+    return std::string(platform::utf8::truncate(word, 1));
 }
 
 Solve solvePoints(std::int32_t kind, std::int32_t pass, std::int32_t level, std::uint32_t combo) {

@@ -108,14 +108,17 @@ void ValleyGenie::drawDamage(std::uint32_t kind, std::uint32_t damage) {
     situation("damage");
 }
 
+int situationFace(std::string_view kind, std::uint32_t charID) {
+    if (charID < 1 || charID > 6) return 0;
+    for (const auto& entry : kFaces) {
+        if (entry.situation == kind) return entry.byCharacter[charID - 1];
+    }
+    return 0;
+}
+
 void ValleyGenie::situation(std::string_view kind) {
     if (!genie_mc || !validCharID(charID)) return;
-    for (const auto& entry : kFaces) {
-        if (entry.situation == kind) {
-            genie_mc->gotoAndStop(entry.byCharacter[charID - 1]);
-            return;
-        }
-    }
+    if (const int face = situationFace(kind, charID)) genie_mc->gotoAndStop(face);
 }
 
 void ValleyGenie::openEnergyBar() {

@@ -19,6 +19,10 @@ class DisplayObjectContainer;
 
 namespace kingOfvalley {
 
+// The face frame (1 to 5) a game situation gives a character (1 to 6); 0 for any other text or
+// character. The beanstalk genie shows the same faces.
+int situationFace(std::string_view kind, std::uint32_t charID);
+
 class ValleyGenie : public Genie {
 public:
     // A copy of `stored` shown in `holder`; the character clip is made at its face, then shows
