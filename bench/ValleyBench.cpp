@@ -180,6 +180,7 @@ void BM_ValleyBattle(benchmark::State& state) {
         reference.draw(battle.h.stage(), counts);
     }
     double tick = 0, draw = 0, ref = 0;
+    counts = {};
     using clock = std::chrono::steady_clock;
     auto seconds = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
     for (auto _ : state) {
@@ -203,8 +204,14 @@ void BM_ValleyBattle(benchmark::State& state) {
     state.counters["referenceMs"] = C(ref * 1000, C::kAvgIterations);
     state.counters["ratio"] = ref > 0 ? draw / ref : 0;
     state.counters["frameShare"] = C((tick + draw) / 0.0333, C::kAvgIterations);
+    // The last frame's calls of each, to tell a drawing difference from a speed difference.
     state.counters["copies"] = target.renderer->stats().copies;
     state.counters["triangles"] = target.renderer->stats().triangles;
+    state.counters["rects"] = target.renderer->stats().rects;
+    const double frames = static_cast<double>(state.iterations());
+    state.counters["refCopies"] = frames > 0 ? counts.copies / frames : 0;
+    state.counters["refTriangles"] = frames > 0 ? counts.triangles / frames : 0;
+    state.counters["refRects"] = frames > 0 ? counts.rects / frames : 0;
 }
 BENCHMARK(BM_ValleyBattle)->Arg(540)->Arg(1080)->UseManualTime()->Unit(benchmark::kMillisecond);
 
