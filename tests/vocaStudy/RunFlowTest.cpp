@@ -6,6 +6,7 @@
 #include "vocaStudyPac/EndPage.h"
 #include "vocaStudyPac/FlashCard.h"
 #include "vocaStudyPac/CheckListPage.h"
+#include "com/tavrin/PexorUtil.h"
 #include "vocaStudyPac/Exchange.h"
 
 namespace vocatest {
@@ -15,8 +16,9 @@ using vocaStudyPac::EndPage;
 
 struct RunFlowTest : VocaStudyFixture {
     bool ownEndRule = false;  // the test answers the end itself
+    std::string startReply = startXml();
     void startAndCheck(const std::vector<int>& marked) {
-        h.net().on(VocaStudy::VOCASTUDY_START).reply(200, startXml());
+        h.net().on(VocaStudy::VOCASTUDY_START).reply(200, startReply);
         if (!ownEndRule) h.net().on(VocaStudy::VOCASTUDY_END).reply(200, endXml());
         ASSERT_TRUE(tapWhenThere("vocaStudy_mc.page_m.btn_start"));
         ASSERT_TRUE(until([&] { return node("step_mc") != nullptr; })) << "no start popup";
@@ -360,6 +362,60 @@ TEST(VocaStudyRun, ThePausedCheckListClockHoldsItsCount) {
     h.advance(400);
     EXPECT_TRUE(f.run()->popup(VocaStudy::CHECK_END));  // the time-out on its 300th unpaused tick
     EXPECT_EQ(VocaStudy::run.studyWord_ar.size(), 10u);
+}
+
+}  // namespace
+}  // namespace vocatest
+
+namespace vocatest {
+namespace {
+
+TEST(VocaStudyResult, TheKthBoxOpenedShowsTheKthRewardAndDecoysFillTheRest) {
+    RunFlowTest f;
+    auto& h = f.h;
+    f.startReply = startXml(42,
+                            "<SuccessRewardList><REWARD><KIND>1</KIND><NUM>4000</NUM></REWARD>"
+                            "<REWARD><KIND>2</KIND><NUM>1</NUM></REWARD><REWARD><KIND>1</KIND><NUM>6500</NUM></REWARD>"
+                            "</SuccessRewardList><FailRewardList/>");
+    toPerfectButton(f);
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_TRUE(f.until([&] { return f.node("voca_result.bgPaper_m.title_m") != nullptr; }));
+    for (int b : {4, 1, 5}) ASSERT_TRUE(f.tapWhenThere("voca_result.content_m._mc.box_m.box_" + std::to_string(b)));
+    auto box = [&](int b) { return "voca_result.content_m._mc.box_m.box_" + std::to_string(b); };
+    ASSERT_TRUE(f.until([&] { auto o = f.node("voca_result.bgPaper_m.btn_out"); return o && o->visible(); }, 900));
+    h.frames(5);
+    EXPECT_EQ(f.text(box(4) + "._mc.txt_m.txt"), "4,000코인");
+    EXPECT_EQ(f.text(box(1) + "._mc.txt_m.txt"), "1루비");
+    EXPECT_EQ(f.text(box(5) + "._mc.txt_m.txt"), "6,500코인");
+    auto* end = dynamic_cast<EndPage*>(f.run()->currentPage().get());
+    ASSERT_TRUE(end);
+    for (int b : {0, 2, 3}) {
+        auto c = std::dynamic_pointer_cast<platform::MovieClip>(f.node(box(b)));
+        EXPECT_EQ(c->currentFrame(), 6) << b;  // a decoy
+        EXPECT_NE(f.text(box(b) + "._mc.txt_m.txt").find("코인"), std::string::npos) << b;
+    }
+    // The decoys went to the unopened boxes lowest first: the last decoy drawn is box 3's.
+    EXPECT_EQ(f.text(box(3) + "._mc.txt_m.txt"),
+              com::tavrin::PexorUtil::insertComma(end->decoys()[0]) + "코인");
+    auto content = std::dynamic_pointer_cast<platform::MovieClip>(f.node("voca_result.content_m.rs_popup.rs_content_m"));
+    EXPECT_EQ(content->currentFrame(), 2);  // no cookie line with three rewards
+}
+
+TEST(VocaStudyResult, LeavingTheRunMidRevealStopsEveryCue) {
+    RunFlowTest f;
+    auto& h = f.h;
+    toPerfectButton(f);
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_TRUE(f.until([&] { return f.node("voca_result.bgPaper_m.title_m") != nullptr; }));
+    ASSERT_TRUE(f.tapWhenThere("voca_result.content_m._mc.box_m.box_0"));
+    ASSERT_TRUE(f.tapWhenThere("voca_result.content_m._mc.box_m.box_1"));
+    h.frames(10);
+    ASSERT_TRUE(h.back());
+    ASSERT_TRUE(f.tapWhenThere("popup_mc.btn_yes"));
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
+    h.frames(200);
+    h.advance(3000);
+    EXPECT_FALSE(f.node("voca_result"));
 }
 
 }  // namespace
