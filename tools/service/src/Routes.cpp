@@ -11,6 +11,7 @@ void registerRoutes(Routes& r) {
   registerHubRoutes(r);
   registerFriendRoutes(r);
   registerVocaRoutes(r);
+  registerVocaFinalRoutes(r);
   registerValleyRoutes(r);
   registerBeanRoutes(r);
 }

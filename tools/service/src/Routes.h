@@ -66,6 +66,7 @@ void registerAccountRoutes(Routes& r);
 void registerHubRoutes(Routes& r);
 void registerFriendRoutes(Routes& r);
 void registerVocaRoutes(Routes& r);
+void registerVocaFinalRoutes(Routes& r);
 void registerValleyRoutes(Routes& r);
 void registerBeanRoutes(Routes& r);
 
