@@ -5,6 +5,7 @@
 #include "hub/HubPages.h"
 #include "kingOfvalley/ValleyPages.h"
 #include "vocaStudyPac/VocaStudyPages.h"
+#include "vocaFinalStudyPac/VocaFinalStudyPages.h"
 
 void registerAppPages() {
     registerAccountPages();
@@ -12,4 +13,5 @@ void registerAppPages() {
     registerFriendPages();
     registerValleyPages();
     registerVocaStudyPages();
+    registerVocaFinalStudyPages();
 }

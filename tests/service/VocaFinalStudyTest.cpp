@@ -92,7 +92,9 @@ TEST_F(VocaFinalStudyTest, AClearStepsTheStudyRecordWritesTheReviewRowAndCredits
                           [](const std::string& l) { return l.rfind("1|3|100|3|", 0) == 0; }));
   for (const std::string& l : lines(*relogin, "VOCASTUDY")) {
     // stage 2, nothing due, reNum 2
-    if (l.rfind("1|3|", 0) == 0) EXPECT_EQ(l.substr(l.size() - 6), "|2|0|2") << l;
+    if (l.rfind("1|3|", 0) == 0) {
+      EXPECT_EQ(l.substr(l.size() - 6), "|2|0|2") << l;
+    }
   }
 }
 

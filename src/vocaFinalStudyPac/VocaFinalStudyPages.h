@@ -1,0 +1,3 @@
+#pragma once
+// The review's pages, registered from their folder.
+void registerVocaFinalStudyPages();
