@@ -27,16 +27,16 @@ struct StartBonusTest : ::testing::Test, ReviewFixture {
         ASSERT_TRUE(until([&] { return VocaFinalStudy::run.curPage == VocaFinalStudy::TEST1_PAGE; }));
     }
     std::shared_ptr<BonusPage> bonus() const {
-        return std::dynamic_pointer_cast<BonusPage>(run()->page(VocaFinalStudy::BONUS_PAGE));
+        return std::dynamic_pointer_cast<BonusPage>(review()->page(VocaFinalStudy::BONUS_PAGE));
     }
 };
 
 TEST_F(StartBonusTest, TheStartPageGreetsHandsOutTheHeartsAndStartsOnRelease) {
-    startRun(3, 12, 2);
-    ASSERT_TRUE(run());
+    startReview(3, 12, 2);
+    ASSERT_TRUE(review());
     EXPECT_EQ(VocaFinalStudy::run.beforePage, -1);
     EXPECT_EQ(VocaFinalStudy::run.testWord_ar, (std::vector<std::int32_t>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9}));
-    EXPECT_TRUE(run()->bgmPlaying());
+    EXPECT_TRUE(review()->bgmPlaying());
     EXPECT_EQ(text("final_start.content_m.unitInfo_txt"), "Advanced - unit 12");
     EXPECT_EQ(frame("final_start.content_m.present_m"), 2);  // reward mode 2
     EXPECT_EQ(text("final_start.content_m.txt_m.txt"), "목표 : 5번 이상 틀리지 않기");
@@ -71,14 +71,14 @@ TEST_F(StartBonusTest, TheStartPageGreetsHandsOutTheHeartsAndStartsOnRelease) {
     ASSERT_TRUE(until([&] { return VocaFinalStudy::run.curPage == VocaFinalStudy::TEST1_PAGE; }));
     const auto sent = h.net().requestsTo(VocaFinalStudy::VOCAFINALSTUDY_START);
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(run()->studydata->words.size(), 10u);
+    EXPECT_EQ(review()->studydata->words.size(), 10u);
     EXPECT_EQ(VocaFinalStudy::run.beforePage, VocaFinalStudy::START_PAGE);
-    EXPECT_TRUE(run()->page(VocaFinalStudy::START_PAGE));
+    EXPECT_TRUE(review()->page(VocaFinalStudy::START_PAGE));
     EXPECT_GE(frame("final_start.talkBox_m"), StartPage::TALK_CLOSING);
 }
 
 TEST_F(StartBonusTest, ARefusedStartLeavesTheButtonsForAnotherTry) {
-    startRun(1, 3, 3);
+    startReview(1, 3, 3);
     EXPECT_EQ(frame("final_start.content_m.present_m"), 1);  // reward mode 3
     h.net().on(VocaFinalStudy::VOCAFINALSTUDY_START).reply(200, "<DATA><RS>false</RS><MSG>복습할 수 없어요.</MSG></DATA>").once();
     ASSERT_TRUE(h.tap("final_start.btn_start"));
@@ -91,7 +91,7 @@ TEST_F(StartBonusTest, ARefusedStartLeavesTheButtonsForAnotherTry) {
 }
 
 TEST_F(StartBonusTest, BackLeavesTheRunForThePageThatAskedForIt) {
-    startRun(1, 3, 2, Tamsel::VOCASTUDY_PAGE);
+    startReview(1, 3, 2, Tamsel::VOCASTUDY_PAGE);
     ASSERT_TRUE(h.tap("final_start.btn_back"));
     h.frames(2);
     EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCASTUDY_PAGE);
@@ -106,10 +106,10 @@ TEST_F(StartBonusTest, TheBonusTurnsTheKeptHeartsIntoPointsOnce) {
     } cases[] = {{1, 1, 6000, "--6000"}, {3, 5, 65000, "-65000"}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.hearts);
-        startRun(c.level, 3, 2);
+        startReview(c.level, 3, 2);
         VocaFinalStudy::run.heart = c.hearts;
         VocaFinalStudy::run.score = 1000;
-        run()->changePage(VocaFinalStudy::BONUS_PAGE);
+        review()->changePage(VocaFinalStudy::BONUS_PAGE);
         auto page = bonus();
         ASSERT_TRUE(page);
         EXPECT_EQ(text("final_bonus.content_m.txt_m.txt"), std::to_string(c.hearts) + "개의 하트가 남았어요.");
@@ -121,11 +121,11 @@ TEST_F(StartBonusTest, TheBonusTurnsTheKeptHeartsIntoPointsOnce) {
         EXPECT_EQ(frame("final_bonus.content_m.bg_m.heart_" + std::to_string(c.hearts - 1)), 2);
         // Paused on frame 21: the bonus is added once however long the pause.
         ASSERT_TRUE(until([&] { return frame("final_bonus.content_m") == 21; }, 50));
-        run()->stop();
+        review()->stop();
         h.frames(30);
         EXPECT_EQ(frame("final_bonus.content_m"), 21);
         EXPECT_EQ(VocaFinalStudy::run.score, static_cast<std::int32_t>(1000 + c.bonus));
-        run()->resume();
+        review()->resume();
         ASSERT_TRUE(until([&] { return frame("final_bonus.content_m") == clip("final_bonus.content_m")->totalFrames(); }));
         EXPECT_EQ(VocaFinalStudy::run.score, static_cast<std::int32_t>(1000 + c.bonus));
         EXPECT_EQ(page->added(), c.bonus);
@@ -143,44 +143,44 @@ TEST_F(StartBonusTest, TheBonusTurnsTheKeptHeartsIntoPointsOnce) {
 }
 
 TEST_F(StartBonusTest, TheNextButtonLivesAtThePaperCueAndEndsThePageBefore) {
-    startRun(2, 3, 2);
+    startReview(2, 3, 2);
     loaded();
     VocaFinalStudy::run.heart = 2;
     // The page before the bonus here is the start page (still in its slot, as no test closed it).
-    run()->closePage(VocaFinalStudy::TEST1_PAGE);
+    review()->closePage(VocaFinalStudy::TEST1_PAGE);
     VocaFinalStudy::run.curPage = VocaFinalStudy::START_PAGE;
-    run()->changePage(VocaFinalStudy::BONUS_PAGE);
+    review()->changePage(VocaFinalStudy::BONUS_PAGE);
     auto page = bonus();
     ASSERT_TRUE(page);
     EXPECT_FALSE(page->nextLive());
     EXPECT_FALSE(h.tap("final_bonus.bgPaper_m.btn_next"));  // not there before paper frame 13
     // A pause in the intro freezes both timelines.
     h.frames(5);
-    run()->stop();
+    review()->stop();
     const int paper = frame("final_bonus.bgPaper_m"), content = frame("final_bonus.content_m");
     h.frames(20);
     EXPECT_EQ(frame("final_bonus.bgPaper_m"), paper);
     EXPECT_EQ(frame("final_bonus.content_m"), content);
     EXPECT_FALSE(page->nextLive());
-    run()->resume();
+    review()->resume();
     ASSERT_TRUE(until([&] { return page->nextLive(); }));
-    EXPECT_FALSE(run()->page(VocaFinalStudy::START_PAGE));
+    EXPECT_FALSE(review()->page(VocaFinalStudy::START_PAGE));
     EXPECT_FALSE(doc->find("main_mc.study_mc.final_start"));
     ASSERT_TRUE(h.tap("final_bonus.bgPaper_m.btn_next"));
     h.frames(1);
     EXPECT_EQ(VocaFinalStudy::run.curPage, VocaFinalStudy::END_PAGE);
     EXPECT_EQ(VocaFinalStudy::run.beforePage, VocaFinalStudy::BONUS_PAGE);
     // The result screen's paper cue ends the bonus page.
-    ASSERT_TRUE(until([&] { return !run()->page(VocaFinalStudy::BONUS_PAGE); }));
+    ASSERT_TRUE(until([&] { return !review()->page(VocaFinalStudy::BONUS_PAGE); }));
     EXPECT_FALSE(doc->find("main_mc.study_mc.final_bonus"));
     EXPECT_TRUE(doc->find("main_mc.study_mc.voca_result"));
 }
 
 TEST_F(StartBonusTest, TheGameClearSoundIsMadeOnlyWithEffectsOn) {
-    startRun(1, 3, 2);
+    startReview(1, 3, 2);
     Tamsel::isEffectSnd = false;
     VocaFinalStudy::run.heart = 3;
-    run()->changePage(VocaFinalStudy::BONUS_PAGE);
+    review()->changePage(VocaFinalStudy::BONUS_PAGE);
     h.frames(60);
     const auto s = h.sounds().playedSounds();
     EXPECT_EQ(std::count(s.begin(), s.end(), std::string("$snd_gameclear")), 0);
@@ -189,12 +189,12 @@ TEST_F(StartBonusTest, TheGameClearSoundIsMadeOnlyWithEffectsOn) {
 }
 
 TEST_F(StartBonusTest, Screenshots) {
-    startRun(2, 7, 2);
+    startReview(2, 7, 2);
     h.frames(70);
     EXPECT_TRUE(h.screenshot("/tmp/tamsel_review_start.png"));
     loaded();
     VocaFinalStudy::run.heart = 4;
-    run()->changePage(VocaFinalStudy::BONUS_PAGE);
+    review()->changePage(VocaFinalStudy::BONUS_PAGE);
     h.frames(60);
     EXPECT_TRUE(h.screenshot("/tmp/tamsel_review_bonus.png"));
 }
