@@ -184,13 +184,14 @@ void StudyData::onSaveEnd(platform::Event&) {
 
     loader_ = std::make_shared<LoadSaveFile>();
     loader_->addEventListener(LoadingEvent::LOADING_COMPLETE, this, &StudyData::onSounds);
-    loader_->init(snd_ar, sndStr_ar, "", "./");
+    loader_->init(sndStr_ar, Tamsel::startUnit, "./");
     loader_->start();
 }
 
 void StudyData::onSounds(platform::Event&) {
     if (!loader_) return;
     loader_->removeEventListener(LoadingEvent::LOADING_COMPLETE, this, &StudyData::onSounds);
+    snd_ar = loader_->takeSounds();
     platform::Runtime::current().release(std::move(loader_));
     valley.tamsel.bgmStop();
     dispatchEvent(LoadingEvent(LoadingEvent::GAME_START));

@@ -29,20 +29,24 @@ struct Heard : platform::Lifetime {  // its listeners end with it
     }
 };
 
-struct WordSounds : ::testing::Test {
-    void SetUp() override { Tamsel::startUnit = 3; }
-    void TearDown() override { Tamsel::startUnit = 0; }
+// Runs a loader over `names` of `unit` as a module's start loader does; returns the sounds it
+// filled (taken from the loader, which is gone by then).
+LoadSaveFile::Sounds run(Heard& heard, const std::vector<std::string>& names, std::uint32_t unit,
+                         std::vector<char>* letters = nullptr) {
+    auto loader = std::make_shared<LoadSaveFile>();
+    loader->addEventListener(com::tavrin::LoadingEvent::LOADING_COMPLETE, &heard, &Heard::on);
+    loader->init(names, unit, "./");
+    loader->start();
+    if (letters) *letters = loader->letters();
+    return loader->takeSounds();
+}
 
-    // Runs a loader over `names` as a module's start loader does; returns the filled sounds.
+struct WordSounds : ::testing::Test {
+    // Whatever the shell's next run says, the loader takes the unit it is given.
+    void SetUp() override { Tamsel::startUnit = 1; }
+    void TearDown() override { Tamsel::startUnit = 0; }
     LoadSaveFile::Sounds run(const std::vector<std::string>& names, std::vector<char>* letters = nullptr) {
-        LoadSaveFile::Sounds sounds;
-        for (std::size_t i = 0; i < names.size(); ++i) sounds.push_back(std::make_shared<platform::Sound>());
-        auto loader = std::make_shared<LoadSaveFile>();
-        loader->addEventListener(com::tavrin::LoadingEvent::LOADING_COMPLETE, &heard, &Heard::on);
-        loader->init(sounds, names, "", "./");
-        loader->start();
-        if (letters) *letters = loader->letters();
-        return sounds;
+        return ::run(heard, names, 3, letters);
     }
 
     platform::Harness h;
@@ -108,15 +112,12 @@ TEST(WordSoundsBuiltIn, UnitsOneAndTwoUseTheArtsSounds) {
     Heard heard;
     // Packs that would answer differently are there, and must not be read.
     h.files().write("a.dat", pack(1, {{"apple.mp3", mp3Frames(7)}}));
+    Tamsel::startUnit = 7;  // the shell's next run is not the loader's business
     for (std::uint32_t unit : {1u, 2u}) {
         SCOPED_TRACE(unit);
-        Tamsel::startUnit = unit;
         heard = {};
-        LoadSaveFile::Sounds sounds(3);
-        auto loader = std::make_shared<LoadSaveFile>();
-        loader->addEventListener(com::tavrin::LoadingEvent::LOADING_COMPLETE, &heard, &Heard::on);
-        loader->init(sounds, {"apple.mp3", "apple.v2.mp3", "ant.mp3"}, "", "./");
-        loader->start();
+        const auto sounds = run(heard, {"apple.mp3", "apple.v2.mp3", "ant.mp3"}, unit);
+        ASSERT_EQ(sounds.size(), 3u);
         EXPECT_EQ(heard.complete, 1);
         EXPECT_EQ(sounds[0]->label(), "$snd_apple");
         EXPECT_EQ(sounds[1]->label(), "$snd_apple");  // up to the first "."

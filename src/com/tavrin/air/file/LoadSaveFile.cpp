@@ -8,43 +8,36 @@
 #include "platform/FileSystem.h"
 #include "platform/Runtime.h"
 #include "platform/Sound.h"
-#include "shell/Tamsel.h"
 
 LoadSaveFile::LoadSaveFile() = default;
 LoadSaveFile::~LoadSaveFile() = default;
 
-void LoadSaveFile::init(Sounds& sounds, const std::vector<std::string>& names, const std::string&,
-                        const std::string& folder) {
-    sounds_ = &sounds;
-    names_ = names;
-    folder_ = folder;
+void LoadSaveFile::init(std::vector<std::string> names, std::uint32_t unit, std::string folder) {
+    names_ = std::move(names);
+    unit_ = unit;
+    folder_ = std::move(folder);
     letters_.clear();
-    // One sound per name, whatever the caller put in.
-    if (sounds_->size() < names_.size()) sounds_->resize(names_.size());
+    sounds_.clear();
+    sounds_.reserve(names_.size());
+    for (std::size_t i = 0; i < names_.size(); ++i) sounds_.push_back(std::make_shared<platform::Sound>());
 }
 
 std::string LoadSaveFile::builtInSymbol(const std::string& soundName) {
     return "$snd_" + soundName.substr(0, soundName.find('.'));
 }
 
-std::shared_ptr<platform::Sound>& LoadSaveFile::soundAt(std::size_t i) {
-    auto& slot = (*sounds_)[i];
-    if (!slot) slot = std::make_shared<platform::Sound>();
-    return slot;
-}
-
 void LoadSaveFile::loadBuiltIn() {
     // A symbol is looked up in the art's fixed sound list only; a name never becomes a path.
     for (std::size_t i = 0; i < names_.size(); ++i) {
         if (names_[i].empty()) continue;
-        (*sounds_)[i] = platform::Sound::fromSymbol(builtInSymbol(names_[i]));
+        sounds_[i] = platform::Sound::fromSymbol(builtInSymbol(names_[i]));
     }
 }
 
 void LoadSaveFile::start() {
     auto keep = weak_from_this().lock();
-    if (sounds_) {
-        if (Tamsel::startUnit < 3) {
+    if (!names_.empty()) {
+        if (unit_ < 3) {
             loadBuiltIn();
         } else {
             for (const auto& name : names_) {
@@ -68,7 +61,6 @@ void LoadSaveFile::start() {
 
 void LoadSaveFile::load() {
     // The letters are those start() collected: a to z only.
-    if (!sounds_) return;
     const std::string packName = std::string(1, letter_) + ".dat";
     const auto path = platform::joinChecked(folder_, packName);
     if (!path) return;
@@ -96,6 +88,6 @@ void LoadSaveFile::load() {
             platform::trace("LoadSaveFile: " + packName + " 읽기 실패.");
             return;
         }
-        for (std::size_t i : at) soundAt(i)->loadCompressedData(*body);
+        for (std::size_t i : at) sounds_[i]->loadCompressedData(*body);
     }
 }
