@@ -47,10 +47,44 @@ void NativeApp::exit(int code) {
     exitCode_ = code;
 }
 
+void EnterFrameRegistry::add(EventDispatcher* d) {
+    if (slots_.try_emplace(d, order_.size()).second) order_.push_back(d);
+}
+
+void EnterFrameRegistry::remove(EventDispatcher* d) {
+    const auto it = slots_.find(d);
+    if (it == slots_.end()) return;
+    order_[it->second] = nullptr;
+    slots_.erase(it);
+    ++holes_;
+    // Holes are closed once they are as many as the members, so leaving stays O(1) on average.
+    if (sweeping_ == 0 && holes_ > 16 && holes_ >= slots_.size()) compact();
+}
+
+void EnterFrameRegistry::compact() {
+    std::size_t kept = 0;
+    for (EventDispatcher* d : order_) {
+        if (!d) continue;
+        slots_[d] = kept;
+        order_[kept++] = d;
+    }
+    order_.resize(kept);
+    holes_ = 0;
+}
+
 void EnterFrameRegistry::broadcast() {
-    const auto snapshot = list_;
-    for (EventDispatcher* d : snapshot) {
-        if (!contains(d)) continue;  // removed by an earlier listener of this broadcast
+    if (holes_ > 0 && sweeping_ == 0) compact();
+    struct Sweep {  // holds compaction off until the sweep is over, even if a listener throws
+        int& count;
+        explicit Sweep(int& c) : count(++c) {}
+        ~Sweep() { --count; }
+    } sweep(sweeping_);
+    // Members that join now are appended past `end` and wait for the next frame; the list is
+    // read by index because it may grow (and move) while a listener runs.
+    const std::size_t end = order_.size();
+    for (std::size_t i = 0; i < end; ++i) {
+        EventDispatcher* d = order_[i];
+        if (!d) continue;  // left before its turn, or destroyed
         auto keep = d->weak_from_this().lock();
         Event e(events::ENTER_FRAME);
         e.setDispatchState(d, d, EventPhase::AtTarget);
