@@ -5,6 +5,7 @@
 #include <fstream>
 #include <functional>
 #include <iostream>
+#include <mutex>
 #include <sstream>
 #include <stdexcept>
 
@@ -64,8 +65,59 @@ constexpr std::uint32_t kPlaceholderInk = 0xFF00FF;
 
 }  // namespace
 
+// What reading one art folder gave: parsed once per process and shared by every library made
+// from that folder (each test harness makes one). The symbols themselves are immutable; each
+// library copies only the index, so symbols that a test adds stay its own.
+struct AssetLibrary::LoadedArt {
+    std::string signature;  // the folder's files as they were read
+    std::vector<std::string> loadErrors, errors;
+    std::map<std::string, int, std::less<>> lines;
+    std::map<std::string, std::shared_ptr<const SymbolDef>, std::less<>> symbols;
+    std::map<std::string, SoundDef, std::less<>> sounds;
+};
+
+namespace {
+
+// Names, sizes and times of the files a load reads, so that an edited art folder is read again.
+std::string folderSignature(const std::string& dir) {
+    std::error_code ec;
+    std::vector<std::string> parts;
+    auto note = [&](const fs::path& p) {
+        const auto size = fs::file_size(p, ec);
+        const auto time = fs::last_write_time(p, ec).time_since_epoch().count();
+        parts.push_back(p.filename().string() + ":" + std::to_string(ec ? 0 : size) + ":" + std::to_string(time));
+    };
+    if (fs::is_directory(fs::path(dir) / "symbols", ec)) {
+        for (const auto& e : fs::directory_iterator(fs::path(dir) / "symbols", ec))
+            if (e.path().extension() == ".xml") note(e.path());
+    }
+    note(fs::path(dir) / "sounds.xml");
+    std::sort(parts.begin(), parts.end());
+    std::string out;
+    for (const auto& p : parts) out += p + "\n";
+    return out;
+}
+
+}  // namespace
+
 AssetLibrary::AssetLibrary(std::string assetDir) : dir_(std::move(assetDir)) {
-    if (!dir_.empty()) loadDirectory();
+    if (dir_.empty()) return;
+    static std::mutex guard;
+    static std::map<std::string, std::shared_ptr<const LoadedArt>> loaded;
+    const std::lock_guard<std::mutex> lock(guard);
+    std::string signature = folderSignature(dir_);
+    auto& art = loaded[dir_];
+    if (!art || art->signature != signature) {
+        loadDirectory();
+        art = std::make_shared<const LoadedArt>(
+            LoadedArt{std::move(signature), loadErrors_, errors_, lines_, symbols_, sounds_});
+        return;
+    }
+    loadErrors_ = art->loadErrors;
+    errors_ = art->errors;
+    lines_ = art->lines;
+    symbols_ = art->symbols;
+    sounds_ = art->sounds;
 }
 
 AssetLibrary::~AssetLibrary() = default;

@@ -60,6 +60,7 @@ public:
     bool strict() const { return strict_; }
 
 private:
+    struct LoadedArt;
     void loadDirectory();
     void addParsed(ParsedSymbol&& parsed);
     std::shared_ptr<MovieClip> placeholderClip(const std::string& name);
