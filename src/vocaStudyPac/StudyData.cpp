@@ -50,12 +50,13 @@ void StudyData::onReply(const platform::XmlNode& root) {
     auto loader = std::make_shared<LoadSaveFile>();
     loader_ = loader;
     kit_.listen(loader_, LoadingEvent::LOADING_COMPLETE, this, &StudyData::onSounds);
-    loader->init(snd_ar, words.sndStr_ar, "", "./");
+    loader->init(words.sndStr_ar, Tamsel::startUnit, "./");
     loader->start();
 }
 
 void StudyData::onSounds(platform::Event&) {
     kit_.unlisten(loader_, LoadingEvent::LOADING_COMPLETE, this, &StudyData::onSounds);
+    snd_ar = loader_->takeSounds();
     platform::Runtime::current().release(std::move(loader_));
     loader_.reset();
     dispatchEvent(LoadingEvent(LoadingEvent::GAME_START, true));

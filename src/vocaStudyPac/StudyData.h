@@ -17,6 +17,7 @@
 namespace platform {
 class Sound;
 }
+class LoadSaveFile;
 
 namespace vocaStudyPac {
 
@@ -45,7 +46,7 @@ private:
     RunHost& host_;
     PageKit kit_;
     std::string path_;
-    std::shared_ptr<platform::EventDispatcher> loader_;
+    std::shared_ptr<LoadSaveFile> loader_;
     bool failed_ = false;
 };
 
