@@ -258,7 +258,7 @@ void FlashCard::drawClosePage() {
     setText(box, "word_m.txt_m.txt", root_.studydata->words.word_ar[static_cast<std::size_t>(currentWord())]);
     auto speak = clipAt(p_mc, "keyboard_m._mc.btn_speak");
     stopAt(speak, 1);
-    for (auto c : {clipAt(box, "word_m"), clipAt(speak, "_mc"), clipAt(box, "wordBoxBg_m")}) playFrom(c, 11);
+    for (const auto& c : {clipAt(box, "word_m"), clipAt(speak, "_mc"), clipAt(box, "wordBoxBg_m")}) playFrom(c, 11);
     auto sentence = clipAt(p_mc, "content_m.sentenceBox_m.sentence_m");
     playFrom(sentence, 11);
     playFrom(clipAt(p_mc, "content_m.sentenceBox_m.trans_m"), 11);

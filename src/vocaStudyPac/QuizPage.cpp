@@ -23,7 +23,7 @@ std::size_t chars(const std::string& s) { return platform::utf8::count(s); }
 
 QuizPage::QuizPage(QuizHost& host, QuizParams params, std::shared_ptr<platform::MovieClip> page,
                    std::vector<std::int32_t> input, std::int32_t pageId)
-    : host_(host), params_(std::move(params)), kit_(host.document()), p_mc(std::move(page)), input_(std::move(input)),
+    : host_(host), params_(params), kit_(host.document()), p_mc(std::move(page)), input_(std::move(input)),
       pageId_(pageId), clock_(params_.clockStart, params_.warning, params_.before) {
     totalSeq = static_cast<std::uint32_t>(input_.size());
     rand_ar = PexorUtil::shuffleIndex(static_cast<std::int32_t>(totalSeq));
