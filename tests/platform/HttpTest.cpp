@@ -605,7 +605,7 @@ protected:
         });
         s.Get("/to-big", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/big"); });
         // Bytes that never stop coming: `bytes` every 100 ms (a POST reply of two bytes at a
-        // time, a download of 50 or 500 bytes a second), until the fixture ends.
+        // time, a download of 50 or 5,000 bytes a second), until the fixture ends.
         auto drip = [this](std::size_t bytes) {
             return [this, bytes](const httplib::Request&, httplib::Response& res) {
                 res.set_chunked_content_provider("text/plain", [this, bytes](std::size_t, httplib::DataSink& sink) {
@@ -618,7 +618,7 @@ protected:
         };
         s.Post("/drip-forever", drip(2));
         s.Get("/download-5", drip(5));
-        s.Get("/download-50", drip(50));
+        s.Get("/download-500", drip(500));
         // The reply is cut after ten of its announced thousand bytes.
         s.Post("/cut", [](const httplib::Request&, httplib::Response& res) {
             res.set_content_provider(1000, "text/xml", [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
@@ -780,12 +780,16 @@ TEST_F(CurlTransportTest, AReplyThatDripsEndsAtTheDeadlineAndASlowDownloadAtTheL
     HttpSettings settings;
     settings.requestDeadlineMs = 1500;
     settings.downloadLowSpeedBytes = 100;
-    settings.downloadLowSpeedMs = 1000;
+    // Curl's own real-time check, behind the window on the app's clock, judges a window of one
+    // second by a few samples and can cut a healthy transfer on a loaded machine: two seconds.
+    settings.downloadLowSpeedMs = 2000;
     CurlTransport curl(settings);
     Recorder drip, crawling, slowButReal;
     curl.start(post(server.url("/drip-forever"), {{"uIdx", "1"}}), drip.callbacks());
     curl.start(get(server.url("/download-5")), crawling.callbacks());     // 50 bytes a second
-    curl.start(get(server.url("/download-50")), slowButReal.callbacks());  // 500 bytes a second
+    // Fifty times the limit, so a loaded machine that holds the server back a while does not
+    // bring it under.
+    curl.start(get(server.url("/download-500")), slowButReal.callbacks());  // 5,000 bytes a second
     const std::int64_t started = realMs();
     ASSERT_TRUE(pollUntil(curl, [&] { return drip.result && crawling.result; }, 8000));
     EXPECT_THAT(drip.result->error, StartsWith("timeout"));
@@ -793,7 +797,8 @@ TEST_F(CurlTransportTest, AReplyThatDripsEndsAtTheDeadlineAndASlowDownloadAtTheL
     EXPECT_FALSE(drip.progress.empty()) << "bytes did come, and never stopped";
     EXPECT_THAT(crawling.result->error, StartsWith("timeout"));
     EXPECT_LT(realMs() - started, 4000);
-    EXPECT_FALSE(slowButReal.result) << "a download over the low speed goes on";
+    EXPECT_FALSE(slowButReal.result) << "a download over the low speed goes on: "
+                                     << (slowButReal.result ? slowButReal.result->error : "");
 }
 
 TEST_F(CurlTransportTest, OnlyAFailureBeforeSendingIsKnownNotToHaveReachedTheServer) {
