@@ -3,12 +3,16 @@
 #include <memory>
 
 #include "kingOfvalley/GamePage.h"
+#include "kingOfvalley/StartPage.h"
 #include "kingOfvalley/Valley.h"
 #include "shell/PageRegistry.h"
 #include "shell/Tamsel.h"
 
 void registerValleyPages() {
     using kingOfvalley::Valley;
+    Valley::setPageBuilder(Valley::START_PAGE, [](Valley& root) -> std::shared_ptr<kingOfvalley::RunPage> {
+        return std::make_shared<kingOfvalley::StartPage>(root);
+    });
     Valley::setPageBuilder(Valley::GAME_PAGE, [](Valley& root) -> std::shared_ptr<kingOfvalley::RunPage> {
         return std::make_shared<kingOfvalley::GamePage>(root);
     });
