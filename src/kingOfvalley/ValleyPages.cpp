@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "kingOfvalley/EndPage.h"
 #include "kingOfvalley/GamePage.h"
 #include "kingOfvalley/StartPage.h"
 #include "kingOfvalley/Valley.h"
@@ -15,6 +16,9 @@ void registerValleyPages() {
     });
     Valley::setPageBuilder(Valley::GAME_PAGE, [](Valley& root) -> std::shared_ptr<kingOfvalley::RunPage> {
         return std::make_shared<kingOfvalley::GamePage>(root);
+    });
+    Valley::setPageBuilder(Valley::END_PAGE, [](Valley& root) -> std::shared_ptr<kingOfvalley::RunPage> {
+        return std::make_shared<kingOfvalley::EndPage>(root);
     });
     PageRegistry::instance().add(Tamsel::VALLEY_RUNNING, PageDescriptor::run(0.6).tab(1),
                                  [](Tamsel& tamsel, const HandOver&) -> std::shared_ptr<Page> {

@@ -18,7 +18,6 @@ PopupLevelUp::PopupLevelUp(Tamsel& tamsel, std::shared_ptr<platform::MovieClip> 
     : kit_(tamsel),
       parent_(std::move(parent)),
       symbol_(std::move(symbol)),
-      beforeLevel_(beforeLevel),
       beforePerExp_(ExpBarRun::barFrame(beforePerExp)),
       nextLevel_(nextLevel),
       nextPerExp_(ExpBarRun::barFrame(nextPerExp)),

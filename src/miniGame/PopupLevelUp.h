@@ -55,7 +55,7 @@ private:
     std::string symbol_;
     std::shared_ptr<platform::MovieClip> page_mc, bar_;
     std::shared_ptr<platform::Sound> snd_levelup, snd_reward_on;
-    std::uint32_t beforeLevel_, beforePerExp_, nextLevel_, nextPerExp_;
+    std::uint32_t beforePerExp_, nextLevel_, nextPerExp_;
     std::uint32_t curShowLevel_;
     int lastFrame_ = 0;
     std::unique_ptr<ExpBarRun> run_;

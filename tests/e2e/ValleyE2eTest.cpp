@@ -81,6 +81,9 @@ TEST(ValleyE2e, AReplayOfTheDemoMembersUnitReachesTheServiceAndTheNextLogin) {
         Tamsel::startRubyCoinIdx = 1;
         Tamsel::startFriendIdx = -1;
         app.doc->go(Tamsel::VALLEY_RUNNING);
+        app.h.frames(1);
+        // The ready page: no items, straight to the battle.
+        ASSERT_TRUE(app.h.tap("valley_mc.gameReady_m.btn_start")) << app.h.dump().substr(0, 2000);
         app.h.idle();
         ASSERT_TRUE(roundOpen(app, 0)) << app.h.dump().substr(0, 2000);
         EXPECT_EQ(Tamsel::item_info->getItem(like)->itemNum(), snack - 3);
@@ -90,11 +93,14 @@ TEST(ValleyE2e, AReplayOfTheDemoMembersUnitReachesTheServiceAndTheNextLogin) {
             ASSERT_TRUE(roundOpen(app, seq)) << seq;
             ASSERT_TRUE(typeWord(app, battle(app)->currentWord())) << battle(app)->currentWord();
         }
-        // The end request, then the run leaves for the page it came from.
-        for (int i = 0; i < 3000 && Tamsel::cur_page == Tamsel::VALLEY_RUNNING; ++i) {
+        // The end request, the result page, and home from it.
+        const std::string home = "valley_mc.resultPage_m.btn_home";
+        for (int i = 0; i < 3000 && !app.h.exists(home); ++i) {
             app.h.frames(1);
             if (i % 50 == 0) app.h.idle();
         }
+        ASSERT_TRUE(app.h.tap(home)) << app.h.dump().substr(0, 2000);
+        app.h.frames(2);
         EXPECT_NE(Tamsel::cur_page, Tamsel::VALLEY_RUNNING);
         EXPECT_EQ(Valley::getStar, 3u);
         EXPECT_GT(Tamsel::getCoin(), coins);
