@@ -14,8 +14,8 @@
 namespace beanStalkPac {
 
 struct KeySlot {
-    const char* text;     // "q" .. "m", "enter" (hidden, no taps) or "back"
-    std::int32_t frame;   // resting frame: a letter's place in the alphabet, 27, 28
+    const char* text;  // "q" .. "m", "enter" (hidden, no taps) or "back"
+    std::int32_t frame;  // resting frame: a letter's place in the alphabet, 27, 28
 };
 // Slots 0 to 27 of the keyboard clip in QWERTY rows.
 const std::array<KeySlot, 28>& keySlots();

@@ -77,9 +77,9 @@ PassFlight passFlight(std::int32_t pass, bool isLeft, double x, const std::array
     const double exit = rightwards ? kRightX : kLeftX;
     const double time = seconds[static_cast<std::size_t>(p - 1)];
     PassFlight f;
-    const std::int32_t quarters = p == 3 && bombTime >= 1 && bombTime <= 3   ? bombTime
-                                  : p == 4 && bombTime >= 4 && bombTime <= 6 ? bombTime - 3
-                                                                             : 0;
+    const std::int32_t quarters = p == 3 && bombTime >= 1 && bombTime <= 3 ? bombTime
+        : p == 4 && bombTime >= 4 && bombTime <= 6                         ? bombTime - 3
+                                                                           : 0;
     if (quarters > 0) {
         f.fromX = entry;
         f.toX = entry + (rightwards ? 1 : -1) * path * quarters / 4;
@@ -182,9 +182,7 @@ std::uint32_t timeStopCount(double mana) {
     return std::min<std::uint32_t>(5, static_cast<std::uint32_t>(std::floor(valley::heldStat(mana) / 20)));
 }
 
-std::int64_t timeStopMs(double mana) {
-    return 1000 * static_cast<std::int64_t>(3 + valley::heldStat(mana) / 5);
-}
+std::int64_t timeStopMs(double mana) { return 1000 * static_cast<std::int64_t>(3 + valley::heldStat(mana) / 5); }
 
 std::uint32_t dictionaryCount(double dex) {
     return std::min<std::uint32_t>(5, static_cast<std::uint32_t>(std::floor(valley::heldStat(dex) / 20)));

@@ -78,8 +78,8 @@ void Score::rollReel(std::size_t place, std::uint32_t from, std::uint32_t to) {
     if (reelTweens_[place]) reelTweens_[place]->stop();
     reel->setY(0);
     if (steps == 0) return;
-    reelTweens_[place] = std::make_shared<platform::Tween>(reel, "y", platform::easing::regularInOut, 0.0,
-                                                           -(steps * kDigitStep), 1.0);
+    reelTweens_[place] =
+        std::make_shared<platform::Tween>(reel, "y", platform::easing::regularInOut, 0.0, -(steps * kDigitStep), 1.0);
 }
 
 void Score::drawScore() {
@@ -124,8 +124,8 @@ void Score::drawPopScore(double x, double y, std::uint32_t points) {
 }
 
 void Score::onPopFinished(platform::Event& e) {
-    auto it = std::find_if(pops_.begin(), pops_.end(),
-                           [&](const PopUp& p) { return p.tween.get() == e.currentTarget(); });
+    auto it =
+        std::find_if(pops_.begin(), pops_.end(), [&](const PopUp& p) { return p.tween.get() == e.currentTarget(); });
     if (it == pops_.end()) return;
     if (pop_mc_) pop_mc_->removeChild(it->clip.get());
     // The tween sends this event: it is freed once the event unwinds.

@@ -38,7 +38,8 @@ TEST_F(BeanArtScreens, TheGameLaidOut) {
     for (int pass = 1; pass <= 4; ++pass) {
         auto c = place(*bean, clouds[pass - 1], 60 + 110 * pass, rules::passY(pass, 0));
         if (auto t = c->find<platform::TextField>("txt")) t->setText("월요일");
-        if (auto t = c->find<platform::TextField>("hint_mc.hint_txt")) t->setText(rules::passHint(pass, "Monday", false));
+        if (auto t = c->find<platform::TextField>("hint_mc.hint_txt"))
+            t->setText(rules::passHint(pass, "Monday", false));
         c->find<platform::MovieClip>("timer_bubble")->setVisible(false);
         c->setScaleX(0.93 + 0.07 * (pass - 1));
         c->setScaleY(0.93 + 0.07 * (pass - 1));

@@ -20,12 +20,13 @@ TEST(BeanRules, EnergyAndLosses) {
         std::int32_t loss;
     };
     const Case cases[] = {
-        {Normal, 53, 0, 13},      {Gift, 53, 0, 13},    {HintHidden, 53, 0, 13}, {Lightning, 53, 0, 13},
-        {Speed, 53, 0, 18},       {kBombDamage, 53, 0, 33},
-        {kStrikeDamage, 53, 30, 15}, {kStrikeDamage, 53, 40, 21},
+        {Normal, 53, 0, 13},          {Gift, 53, 0, 13},
+        {HintHidden, 53, 0, 13},      {Lightning, 53, 0, 13},
+        {Speed, 53, 0, 18},           {kBombDamage, 53, 0, 33},
+        {kStrikeDamage, 53, 30, 15},  {kStrikeDamage, 53, 40, 21},
         {kStrikeDamage, 180, 35, 62},  // 180 x 0.35 = 62.999... as reals: cut to 62
-        {Normal, 180, 0, 20},     {Speed, 180, 0, 38},  {kBombDamage, 180, 0, 59},
-        {Normal, 23, 0, 12},
+        {Normal, 180, 0, 20},         {Speed, 180, 0, 38},
+        {kBombDamage, 180, 0, 59},    {Normal, 23, 0, 12},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(damageLoss(c.kind, c.e, c.r), c.loss) << "kind " << c.kind << " E " << c.e << " r " << c.r;
@@ -51,11 +52,15 @@ TEST(BeanRules, PassTimesByKindAndLength) {
         std::array<double, 4> s;
     };
     const Case cases[] = {
-        {Normal, "cat", {6, 4, 3, 3}},       {Speed, "cat", {1, 1, 1, 1}},
-        {Gift, "lion", {7, 5, 4, 4}},        {Bomb, "monkey", {7, 5, 4, 4}},
-        {Lightning, "o'clock", {8, 6, 5, 5}}, {Speed, "ice cream", {3, 3, 3, 3}},
+        {Normal, "cat", {6, 4, 3, 3}},
+        {Speed, "cat", {1, 1, 1, 1}},
+        {Gift, "lion", {7, 5, 4, 4}},
+        {Bomb, "monkey", {7, 5, 4, 4}},
+        {Lightning, "o'clock", {8, 6, 5, 5}},
+        {Speed, "ice cream", {3, 3, 3, 3}},
         {HintHidden, "basketball", {9, 7, 6, 6}},
-        {Normal, "abcdefghijklmno", {10, 8, 7, 7}}, {Normal, "abcdefghijklmnop", {11, 9, 8, 8}},
+        {Normal, "abcdefghijklmno", {10, 8, 7, 7}},
+        {Normal, "abcdefghijklmnop", {11, 9, 8, 8}},
         {Speed, "abcdefghijklmnop", {6, 6, 6, 6}},
     };
     for (const Case& c : cases) EXPECT_EQ(passSeconds(c.kind, c.word), c.s) << c.word;
@@ -133,16 +138,12 @@ TEST(BeanRules, PointsAndCombo) {
         std::uint32_t points, comboAfter;
     };
     const Case cases[] = {
-        {Gift, 3, 3, 4, 4368, 0},       // 2.6 x 2400 x 0.7
-        {Gift, 1, 0, 0, 1200, 1},       // practice f 0.5
-        {Bomb, 2, 2, 3, 2880, 0},       // 2 x 1600 x 0.9
-        {Speed, 4, 1, 0, 960, 0},
-        {Lightning, 1, 3, 9, 41600, 10},
-        {Normal, 4, 0, 0, 250, 0},
+        {Gift, 3, 3, 4, 4368, 0},  // 2.6 x 2400 x 0.7
+        {Gift, 1, 0, 0, 1200, 1},  // practice f 0.5
+        {Bomb, 2, 2, 3, 2880, 0},  // 2 x 1600 x 0.9
+        {Speed, 4, 1, 0, 960, 0},       {Lightning, 1, 3, 9, 41600, 10}, {Normal, 4, 0, 0, 250, 0},
         {HintHidden, 2, 3, 0, 3744, 0},  // 3744 exactly
-        {Normal, 3, 1, 0, 840, 0},
-        {Normal, 2, 0, 0, 450, 0},
-        {Gift, 2, 1, 0, 2592, 0},        // 2592 exactly
+        {Normal, 3, 1, 0, 840, 0},      {Normal, 2, 0, 0, 450, 0},       {Gift, 2, 1, 0, 2592, 0},  // 2592 exactly
     };
     for (const Case& c : cases) {
         const Solve s = solvePoints(c.kind, c.pass, c.level, c.combo);
@@ -190,12 +191,13 @@ TEST(BeanRules, SkySteps) {
     struct Case {
         std::uint32_t steps, stage;
     };
-    for (const Case& c : {Case{0, 1}, Case{5, 1}, Case{6, 2}, Case{10, 2}, Case{11, 3}, Case{15, 3}, Case{16, 4}, Case{20, 4}}) {
+    for (const Case& c :
+         {Case{0, 1}, Case{5, 1}, Case{6, 2}, Case{10, 2}, Case{11, 3}, Case{15, 3}, Case{16, 4}, Case{20, 4}}) {
         EXPECT_EQ(skyStage(c.steps), c.stage) << c.steps;
     }
     EXPECT_EQ(skyY(0), -3840);
     EXPECT_EQ(skyY(20), 3840);
-    EXPECT_TRUE(mountainsMove(5));   // the 6th step still moves them
+    EXPECT_TRUE(mountainsMove(5));  // the 6th step still moves them
     EXPECT_FALSE(mountainsMove(6));  // the 7th does not
 }
 
@@ -207,7 +209,7 @@ TEST(BeanRules, ItemsFromMagicAndDexterity) {
         std::uint32_t dics, clouds;
     };
     const Case cases[] = {
-        {19, 0, 6000, 0, 1}, {20, 1, 7000, 1, 1}, {45, 2, 12000, 2, 3},
+        {19, 0, 6000, 0, 1},   {20, 1, 7000, 1, 1},   {45, 2, 12000, 2, 3},
         {100, 5, 23000, 5, 6}, {130, 5, 29000, 5, 8}, {-5, 0, 3000, 0, 0},
     };
     for (const Case& c : cases) {

@@ -30,7 +30,7 @@ TEST_F(BeanStalkGenieTest, AReactionFaceFallsBackOnceTwoSecondsAfterTheLast) {
     EXPECT_EQ(g->faceFrame(), 2);
     h.advance(1000);
     g->situation("great");  // character 4: "great" is frame 2 as well
-    h.advance(1000);        // t 2000: the first fall-back was replaced
+    h.advance(1000);  // t 2000: the first fall-back was replaced
     EXPECT_EQ(g->faceFrame(), 2);
     EXPECT_TRUE(g->fallBackPending());
     h.advance(1000);  // t 3000

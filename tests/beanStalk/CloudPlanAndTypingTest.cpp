@@ -19,7 +19,8 @@ TEST(CloudPlan, WordOrderShowsEachWordOnceInEachHalf) {
         const auto order = wordOrder(random);
         ASSERT_EQ(order.size(), 20u);
         for (std::size_t half : {0u, 10u}) {
-            std::set<std::uint32_t> seen(order.begin() + static_cast<long>(half), order.begin() + static_cast<long>(half) + 10);
+            std::set<std::uint32_t> seen(order.begin() + static_cast<long>(half),
+                                         order.begin() + static_cast<long>(half) + 10);
             EXPECT_EQ(seen.size(), 10u);
             EXPECT_EQ(*seen.rbegin(), 9u);
         }
@@ -88,18 +89,17 @@ TEST(Typing, KeyTable) {
 }
 
 TEST(Typing, AnswerCheck) {
-    const std::vector<LiveWord> clouds{
-        {"Monday", true}, {"o'clock", true}, {"Mr.", true}, {"ice cream", true}, {"cat", false},
-        {"catch", true},  {"cat", true},     {"cat", true}};
+    const std::vector<LiveWord> clouds{{"Monday", true}, {"o'clock", true}, {"Mr.", true}, {"ice cream", true},
+                                       {"cat", false},   {"catch", true},   {"cat", true}, {"cat", true}};
     struct Case {
         const char* input;
         int index;  // -1 none
     };
     const Case cases[] = {
-        {"monday", 0}, {"MONDAY", 0}, {"mond", -1}, {"oclock", 1}, {"o'clock", -1} /* no key gives the mark */, {"mr", 2},
-        {"icecream", -1}, {"ice cream", 3},  // no key gives a space: only a dictionary solves it
-        {"cat", 6},   // the oldest live one; the dead one is passed
-        {"catc", -1}, {"catch", 5}, {"", -1}, {"나", -1},
+        {"monday", 0}, {"MONDAY", 0},    {"mond", -1},     {"oclock", 1}, {"o'clock", -1} /* no key gives the mark */,
+        {"mr", 2},     {"icecream", -1}, {"ice cream", 3},  // no key gives a space: only a dictionary solves it
+        {"cat", 6},  // the oldest live one; the dead one is passed
+        {"catc", -1},  {"catch", 5},     {"", -1},         {"나", -1},
     };
     for (const Case& c : cases) {
         const auto at = answerIndex(clouds, c.input);
