@@ -1,8 +1,7 @@
-// Pictures of the battle, for looking at the art: rendered headless into the temp folder
-// (tamsel_valley_*.png): the start sequence, a round, a wrong word's attack, a map change.
-#include <filesystem>
-
-#include "ValleyFixture.h"
+// Pictures of the valley battle: the start sequence, a round, a wrong word's attack, a map
+// change.
+#include "kingOfvalley/ValleyFixture.h"
+#include "Shots.h"
 
 #include "account/Friend.h"
 
@@ -12,7 +11,7 @@ namespace {
 class ValleyScreens : public ValleyFixture {
 protected:
     void shot(const std::string& name) {
-        const auto path = (std::filesystem::temp_directory_path() / ("tamsel_valley_" + name + ".png")).string();
+        const auto path = shots::path("valley_" + name + ".png");
         EXPECT_TRUE(h.screenshot(path)) << path;
     }
 };

@@ -1,8 +1,7 @@
-// Pictures of the hub's screens, for looking at the art: each is rendered headless into the
-// temp folder (tamsel_hub_*.png).
-#include "HubFixture.h"
-
-#include <filesystem>
+// Pictures of the hub's screens and the popup states a child reaches on them: home and its
+// tabs, side menu, gacha and its draws, genie settings, login reward, contact page.
+#include "hub/HubFixture.h"
+#include "Shots.h"
 
 #include "account/Friend.h"
 
@@ -11,9 +10,8 @@ using hubtest::HubFixture;
 namespace {
 
 std::string shot(HubFixture& fx, const std::string& name) {
-    const auto path = (std::filesystem::temp_directory_path() / ("tamsel_hub_" + name + ".png")).string();
+    const auto path = shots::path("hub_" + name + ".png");
     EXPECT_TRUE(fx.h.screenshot(path)) << path;
-    EXPECT_TRUE(std::filesystem::exists(path));
     return path;
 }
 

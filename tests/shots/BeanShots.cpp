@@ -1,6 +1,6 @@
 // A picture of the beanstalk game's art laid out as the game page places it, for looking at
-// the art: rendered headless into the temp folder (tamsel_beanstalk_art.png). The clouds fly
-// their passes' heights, a witch and a bat are out, a word is typed and the combo pops.
+// the art (beanstalk_art.png). The clouds fly their passes' heights, a witch and a bat are
+// out, a word is typed and the combo pops.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +13,7 @@
 #include "platform/MovieClip.h"
 #include "platform/Runtime.h"
 #include "platform/TextField.h"
+#include "Shots.h"
 #include "shell/ShellFixture.h"
 
 namespace {
@@ -81,7 +82,7 @@ TEST_F(BeanArtScreens, TheGameLaidOut) {
     bar->gotoAndStop(rules::energyBarFrame(30, 43));
     place(*bean, "$item_m", 25, 30 + 70);
     h.frames(2);
-    const auto path = (std::filesystem::temp_directory_path() / "tamsel_beanstalk_art.png").string();
+    const auto path = shots::path("beanstalk_art.png");
     EXPECT_TRUE(h.screenshot(path)) << path;
     genie.end();
     platform::MovieClip::setStrictLabels(false);
