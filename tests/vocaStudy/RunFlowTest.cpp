@@ -180,6 +180,42 @@ TEST(VocaStudyRun, NothingMarkedAndAMissInEachTestLoopsBackToTheCards) {
 namespace vocatest {
 namespace {
 
+// In Test1 a right pick while the count is at 50 is fast, at 49 it is not; after a miss the
+// retry keeps one timer running (the count falls by ten a second, not twenty).
+TEST(VocaStudyRun, PicksAtFiftyAndFortyNineAndOneTimerAfterARetry) {
+    LoopRun f;
+    auto& h = f.h;
+    f.startRun(1, 3, 1);
+    f.startAndCheck({});
+    ASSERT_TRUE(f.nextStep());
+    f.typeAllCards();
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_EQ(f.inner(), VocaStudy::TEST1_PAGE);
+    auto pickRightAt = [&](std::uint32_t at, std::int32_t& gained) {
+        const auto seq = f.quiz()->curSeq;
+        ASSERT_TRUE(f.until([&] { return f.quiz()->time() == at; }, 1200)) << at;
+        const std::int32_t before = VocaStudy::run.score;
+        ASSERT_TRUE(f.pickRight());
+        ASSERT_TRUE(f.until([&] { return f.quiz()->curSeq != seq; }, 300));
+        gained = VocaStudy::run.score - before;
+    };
+    // n = 1.2 at level 1: 1200 a right pick, +500 when fast, +1000 x comboNum from the second.
+    std::int32_t gained = 0;
+    pickRightAt(50, gained);
+    EXPECT_EQ(gained, 1200 + 500);
+    pickRightAt(49, gained);
+    EXPECT_EQ(gained, 1200 + 2000);
+    // A miss, the retry, then a second of the clock.
+    ASSERT_TRUE(f.until([&] { return f.quiz()->time() < 90; }, 300));
+    ASSERT_TRUE(f.pickWrong());
+    ASSERT_TRUE(f.until([&] { return f.quiz()->falseNum == 1 && f.slotShowing(f.rightText()) >= 0; }));
+    h.frames(60);  // the mark plays out and the retry starts
+    const auto t0 = f.quiz()->time();
+    ASSERT_GT(t0, 20u);
+    h.advance(1000);
+    EXPECT_EQ(t0 - f.quiz()->time(), 10u);
+}
+
 // Up to the perfect popup's button: all marked, all right, fast.
 void toPerfectButton(RunFlowTest& f) {
     f.startRun(2, 5, 3);
@@ -416,6 +452,100 @@ TEST(VocaStudyResult, LeavingTheRunMidRevealStopsEveryCue) {
     h.frames(200);
     h.advance(3000);
     EXPECT_FALSE(f.node("voca_result"));
+}
+
+}  // namespace
+}  // namespace vocatest
+
+namespace vocatest {
+namespace {
+
+// The button of the popup over the page, whichever popup it is; "" when none is there.
+std::string popupButton(RunFlowTest& f) {
+    f.until([&] { return f.node("step_mc.bgPaper_m") != nullptr; });
+    for (int i = 0; i < 300; ++i, f.h.frames(1))
+        for (const char* b : {"step_mc.bgPaper_m.btn_start", "step_mc.bgPaper_m._mc.btn_start", "step_mc.bgPaper_m._mc.btn_next"})
+            if (f.node(b)) return b;
+    return "";
+}
+
+TEST(VocaStudyRun, ARefusedEndLetsTheButtonSendOnceMore) {
+    RunFlowTest f;
+    auto& h = f.h;
+    f.ownEndRule = true;
+    h.net().on(VocaStudy::VOCASTUDY_END)
+        .reply(200, "<DATA><RS>false</RS><MSG>잠시 후 다시 시도해 주세요.</MSG></DATA>")
+        .reply(200, endXml());
+    toPerfectButton(f);
+    const std::string button = popupButton(f);
+    ASSERT_FALSE(button.empty());
+    const std::int32_t coins = Tamsel::getCoin();
+    ASSERT_TRUE(f.nextStep());
+    h.tap(button);  // a second tap while the end is on its way (under the overlay) sends nothing
+    ASSERT_TRUE(f.until([&] { return h.net().requestsTo(VocaStudy::VOCASTUDY_END).size() == 1 && !h.exists("loading_mc"); }));
+    h.frames(30);
+    EXPECT_EQ(h.net().requestsTo(VocaStudy::VOCASTUDY_END).size(), 1u);  // a refusal is not resent by itself
+    EXPECT_NE(f.inner(), VocaStudy::END_PAGE);
+    EXPECT_TRUE(AlertPopup::alertPopup_ar().empty());  // the refusal is a toast, not a box
+    EXPECT_EQ(Tamsel::getCoin(), coins);
+    // The popup's button takes one more tap, and only one.
+    ASSERT_TRUE(h.tap(button)) << h.lastError();
+    h.tap(button);
+    ASSERT_TRUE(f.until([&] { return f.inner() == VocaStudy::END_PAGE; }, 300));
+    h.frames(30);
+    const auto sent = h.net().requestsTo(VocaStudy::VOCASTUDY_END);
+    ASSERT_EQ(sent.size(), 2u);
+    EXPECT_EQ(sent[1].field("point"), sent[0].field("point"));
+    EXPECT_EQ(sent[1].field("key"), sent[0].field("key"));
+    EXPECT_EQ(Tamsel::getCoin(), coins + 3000);
+}
+
+// A reply with no success reward shows no boxes and lets the child out at the paper's cue;
+// one with seven plays the box game with the first five, the k-th box opened showing the
+// k-th reward, and no decoy left over.
+TEST(VocaStudyResult, NoSuccessRewardOrMoreThanFive) {
+    for (int rewards : {0, 7}) {
+        SCOPED_TRACE(rewards);
+        RunFlowTest f;
+        auto& h = f.h;
+        std::string list = "<SuccessRewardList>";
+        for (int i = 1; i <= rewards; ++i)
+            list += "<REWARD><KIND>1</KIND><NUM>" + std::to_string(i * 1000) + "</NUM></REWARD>";
+        f.startReply = startXml(42, list + "</SuccessRewardList><FailRewardList/>");
+        toPerfectButton(f);
+        ASSERT_TRUE(f.nextStep());
+        ASSERT_TRUE(f.until([&] { return f.inner() == VocaStudy::END_PAGE; }));
+        auto* end = dynamic_cast<EndPage*>(f.run()->currentPage().get());
+        ASSERT_TRUE(end);
+        auto out = [&] { auto o = f.node("voca_result.bgPaper_m.btn_out"); return o && o->visible(); };
+        if (rewards == 0) {
+            EXPECT_EQ(end->variant(), EndPage::Variant::NoBox);
+            auto title = std::dynamic_pointer_cast<platform::MovieClip>(f.node("voca_result.bgPaper_m.title_m"));
+            ASSERT_TRUE(f.until([&] { return title = std::dynamic_pointer_cast<platform::MovieClip>(f.node("voca_result.bgPaper_m.title_m")), title != nullptr; }));
+            ASSERT_TRUE(f.until(out, 300));
+            h.screenshot("/tmp/vs/result_nobox.png");
+            EXPECT_EQ(title->currentFrame(), 3);  // cleared, without boxes
+        } else {
+            EXPECT_EQ(end->variant(), EndPage::Variant::Boxes);
+            auto box = [&](int b) { return "voca_result.content_m._mc.box_m.box_" + std::to_string(b); };
+            ASSERT_TRUE(f.until([&] { return f.node("voca_result.bgPaper_m.title_m") != nullptr; }));
+            for (int b : {3, 0, 4, 1, 2}) ASSERT_TRUE(f.tapWhenThere(box(b)));
+            ASSERT_TRUE(f.until(out, 1200));
+            h.frames(5);
+            h.screenshot("/tmp/vs/result_seven.png");
+            int k = 1;
+            for (int b : {3, 0, 4, 1, 2})
+                EXPECT_EQ(f.text(box(b) + "._mc.txt_m.txt"), com::tavrin::PexorUtil::insertComma(1000 * k++) + "코인") << b;
+            // Six boxes: the one left unopened shows the only decoy.
+            ASSERT_EQ(end->decoys().size(), 1u);
+            EXPECT_EQ(std::dynamic_pointer_cast<platform::MovieClip>(f.node(box(5)))->currentFrame(), 6);
+            EXPECT_EQ(f.text(box(5) + "._mc.txt_m.txt"), com::tavrin::PexorUtil::insertComma(end->decoys()[0]) + "코인");
+            const std::string content = "voca_result.content_m.rs_popup.rs_content_m.";
+            for (int i = 0; i < 5; ++i) EXPECT_EQ(f.text(content + "txt_" + std::to_string(i)), com::tavrin::PexorUtil::insertComma(1000 * (i + 1)) + "개");
+        }
+        ASSERT_TRUE(f.tapWhenThere("voca_result.bgPaper_m.btn_out"));
+        EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
+    }
 }
 
 }  // namespace
