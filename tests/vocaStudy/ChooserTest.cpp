@@ -139,5 +139,34 @@ TEST(VocaStudyChooser, DecliningTheCourseChangeGoesHome) {
     EXPECT_EQ(f.doc->jindo->levelModes[1], "S");
 }
 
+// A tap whose study pack the child declines to download comes back to the chooser as it
+// first stood: the same level and place, its taps live again, nothing fetched.
+TEST(VocaStudyChooser, BackFromADeclinedDownload) {
+    ChooserFixture f;
+    auto& h = f.h;
+    Tamsel::fileVersion_ar = {{"a.dat", "3"}};
+    f.doc->changePage(Tamsel::MAIN_PAGE);
+    f.doc->changePage(Tamsel::VOCASTUDY_PAGE);
+    h.frames(2);
+    ASSERT_TRUE(f.chooser());
+    const double firstY = f.chooser()->container()->y();
+    const std::uint32_t firstLevel = f.chooser()->selLevel;
+    ASSERT_TRUE(h.tap(f.unitPath(3))) << h.lastError();
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCASTUDY_FILECHECK);
+    ASSERT_TRUE(f.tapWhenThere("btn_no"));
+    h.frames(2);
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCASTUDY_PAGE);
+    ASSERT_TRUE(f.chooser());
+    h.screenshot("/tmp/vs/chooser_declined.png");
+    EXPECT_EQ(f.chooser()->selLevel, firstLevel);
+    EXPECT_EQ(f.chooser()->container()->y(), firstY);
+    EXPECT_TRUE(AlertPopup::alertPopup_ar().empty());
+    EXPECT_TRUE(h.net().requests().empty());
+    ASSERT_TRUE(h.tap(f.unitPath(3))) << h.lastError();
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCASTUDY_FILECHECK);
+    EXPECT_EQ(Tamsel::startUnit, 3u);
+    Tamsel::fileVersion_ar.clear();
+}
+
 }  // namespace
 }  // namespace vocatest
