@@ -19,6 +19,17 @@ std::uint32_t le32(std::string_view b, std::size_t at) { return le16(b, at + 2) 
 std::optional<ImageHeader> png(std::string_view b) {
     // Signature, then the first chunk, which must be IHDR: width and height big-endian.
     if (b.size() < 24 || b.substr(12, 4) != "IHDR") return std::nullopt;
+    // Every chunk must lie within the file, up to IEND. The decoder's reader does not stop at
+    // the end of the bytes: a chunk that claims more than is there is "read" from the end over
+    // and over, and a picture of 227 bytes froze the app for good.
+    std::size_t at = 8;
+    while (true) {
+        if (at + 12 > b.size()) return std::nullopt;
+        const std::uint64_t length = be32(b, at);
+        if (length > b.size() - at - 12) return std::nullopt;
+        if (b.substr(at + 4, 4) == "IEND") break;
+        at += 12 + static_cast<std::size_t>(length);
+    }
     return ImageHeader{ImageHeader::Format::Png, be32(b, 16), be32(b, 20)};
 }
 

@@ -18,7 +18,8 @@ struct ImageHeader {
     const char* typeName() const;
 };
 
-// Nothing when the bytes are none of the four formats, or the header is cut short.
+// Nothing when the bytes are none of the four formats, or the header is cut short; for a PNG,
+// also when its chunks do not all lie within the bytes, up to the closing IEND.
 std::optional<ImageHeader> readImageHeader(std::string_view bytes);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "platform/Bitmap.h"
 #include "platform/ImageHeader.h"
@@ -30,7 +31,13 @@ std::string pngBomb(std::uint32_t w, std::uint32_t h, std::size_t padding = 3 <<
     std::string b = "\x89PNG\r\n\x1a\n";
     b += be32(13) + "IHDR" + be32(w) + be32(h) + std::string("\x08\x06\x00\x00\x00", 5) + be32(0);
     b += be32(static_cast<std::uint32_t>(padding)) + "IDAT" + std::string(padding, '\0') + be32(0);
-    return b;
+    return b + be32(0) + "IEND" + be32(0xAE426082);
+}
+
+std::string fromHex(std::string_view hex) {
+    std::string out;
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    return out;
 }
 
 std::string bmpHeader(std::int32_t w, std::int32_t h) {
@@ -103,6 +110,18 @@ TEST(ImageHeader, ReadsTheDeclaredSizeOfEachFormat) {
                                     std::string("\x00\x00\x02\x00\x00\x00\x00\x00", 8) /* a TGA */}) {
         EXPECT_FALSE(readImageHeader(other)) << other;
     }
+}
+
+TEST(ImageHeader, APngWhoseChunkRunsPastTheEndIsRefused) {
+    // Found by the fuzzer: 227 bytes whose bKGD chunk claims 15 MB. The decoder reads on past
+    // the end of the bytes and meets the same chunk again and again: the app froze for good.
+    const std::string frozen = fromHex("89504e470d0a1a0a0000000d49484452000000040000000301030000008e3a3c850000000467414d410000b18f0bfc6105000000206348524d00007a26000080840000fa00000080e8000075300000ea6000003a98000017709cba513c00000006504c54457bc67effffff2989a80b00f20001624b474401ff022dde0000000774494d4507ea0c1a04380678aa79ac0000000b4944415408d763600001000006000166f4c96c0000002574455874646174653a63726561746500323032362d31322d32365430343a35363a30362b30303a3030466ec3f30000000049454e44ae426082");
+    EXPECT_FALSE(readImageHeader(frozen));
+    EXPECT_FALSE(BitmapData::decode(frozen));
+    // Cut anywhere, a good picture is refused before the decoder; whole, it decodes.
+    const std::string good = encoded(5, 4, false);
+    for (std::size_t cut : {good.size() - 1, good.size() - 12, std::size_t{40}}) EXPECT_FALSE(readImageHeader(good.substr(0, cut)));
+    EXPECT_TRUE(BitmapData::decode(good));
 }
 
 TEST(ImageHeader, APictureBombIsRefusedWithoutDecoding) {
