@@ -44,6 +44,35 @@ bool shownOnScreen(const DisplayObject& o) {
     return true;
 }
 
+// The part of a rectangle that lies on the stage; empty when none does.
+Rect onStage(const Rect& r, const Stage& stage) {
+    const double l = std::max(r.x, 0.0), t = std::max(r.y, 0.0);
+    const double rr = std::min(r.right(), double(stage.stageWidth())), bb = std::min(r.bottom(), double(stage.stageHeight()));
+    return rr > l && bb > t ? Rect{l, t, rr - l, bb - t} : Rect{};
+}
+
+// The first shown object drawn after `target` (outside its own subtree and its ancestors)
+// whose bounds cover the whole stage: a dim layer or an overlay that hides it from the child.
+const DisplayObject* layerAbove(const DisplayObjectContainer& c, const DisplayObject& target, const Stage& stage,
+                                bool& passed) {
+    for (const auto& child : c.children()) {
+        if (child.get() == &target) {
+            passed = true;
+            continue;
+        }
+        if (!child->visible() || child->alpha() <= 0) continue;
+        const bool ancestor = child->asContainer() && child->asContainer()->contains(&target);
+        if (passed && !ancestor) {
+            const Rect b = child->getBounds(nullptr);
+            if (b.x <= 0 && b.y <= 0 && b.right() >= stage.stageWidth() && b.bottom() >= stage.stageHeight())
+                return child.get();
+        }
+        if (auto* box = child->asContainer())
+            if (auto* found = layerAbove(*box, target, stage, passed)) return found;
+    }
+    return nullptr;
+}
+
 void findLast(DisplayObjectContainer& c, const std::string& suffix, DisplayObjectPtr& best) {
     for (const auto& child : c.children()) {
         if (!child->visible()) continue;
@@ -158,13 +187,24 @@ bool Harness::idle(std::int64_t maxRealMs) {
     const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(maxRealMs);
     // A few frames first, so that requests started by timers or by the last input are out.
     frames(2);
+    auto last = std::chrono::steady_clock::now();
     while (runtime_->http().inFlight() > 0 || runtime_->hasPostedTasks()) {
         if (std::chrono::steady_clock::now() > until) {
             error_ = "still waiting for the network after " + std::to_string(maxRealMs) + " ms";
             return false;
         }
-        if (!fake_) std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        frames(1);
+        if (fake_) {
+            frames(1);
+            continue;
+        }
+        // On a real transport the app's clock follows the real one, so its timeouts mean what
+        // they say (a frame per wait ran it about six times too fast).
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        const auto now = std::chrono::steady_clock::now();
+        const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
+        last += std::chrono::milliseconds(ms);
+        if (ms > 0) advance(ms);
+        else runtime_->pump(runtime_->now());
     }
     frames(2);
     return true;
@@ -183,7 +223,7 @@ bool Harness::visibleOnScreen(const std::string& path) const {
     return o && shownOnScreen(*o);
 }
 
-bool Harness::tap(const std::string& path) {
+bool Harness::inSight(const std::string& path) {
     auto o = find(path);
     if (!o) {
         error_ = "no object at " + path;
@@ -194,8 +234,39 @@ bool Harness::tap(const std::string& path) {
         return false;
     }
     const Rect b = o->getBounds(nullptr);
-    if (b.empty()) {
+    if (!b.empty() && onStage(b, stage()).empty()) {
+        error_ = path + " lies outside the stage (at " + std::to_string(int(b.x)) + ", " + std::to_string(int(b.y)) + ")";
+        return false;
+    }
+    bool passed = false;
+    if (const DisplayObject* layer = layerAbove(stage(), *o, stage(), passed)) {
+        error_ = path + " is under " + (layer->name().empty() ? std::string("an unnamed layer") : layer->name()) +
+                 ", which covers the stage";
+        return false;
+    }
+    return true;
+}
+
+bool Harness::tap(const std::string& path) {
+    auto o = find(path);
+    if (!o) {
+        error_ = "no object at " + path;
+        return false;
+    }
+    if (!shownOnScreen(*o)) {
+        error_ = path + " is not shown";
+        return false;
+    }
+    const Rect whole = o->getBounds(nullptr);
+    if (whole.empty()) {
         error_ = path + " has nothing to press";
+        return false;
+    }
+    // A child's finger reaches only what is on the stage: the part of the object there.
+    const Rect b = onStage(whole, stage());
+    if (b.empty()) {
+        error_ = path + " lies outside the stage (at " + std::to_string(int(whole.x)) + ", " +
+                 std::to_string(int(whole.y)) + "): no tap reaches it";
         return false;
     }
     const double x = b.x + b.width / 2, y = b.y + b.height / 2;

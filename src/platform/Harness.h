@@ -67,9 +67,14 @@ public:
     bool exists(const std::string& path) const { return find(path) != nullptr; }
     // Visible on screen: it and all its ancestors are visible and it is on the stage.
     bool visibleOnScreen(const std::string& path) const;
+    // What a child sees: shown, with some of it within the stage, and not under a layer drawn
+    // above it that covers the whole stage (an open box's dim layer). Fails with the reason in
+    // lastError().
+    bool inSight(const std::string& path);
 
-    // A press and release at the middle of the object's visible bounds. Fails (with a reason
-    // in lastError()) when there is no such object or another object takes the press.
+    // A press and release at the middle of the part of the object's bounds that lies on the
+    // stage. Fails (with a reason in lastError()) when there is no such object, none of it is
+    // on the stage, or another object takes the press.
     bool tap(const std::string& path);
     void pressAt(double x, double y);
     void moveTo(double x, double y);

@@ -86,7 +86,7 @@ bool ScriptRunner::runLine(const std::string& line) {
         if (!shown) return failure_ = "no text field at " + arg, false;
         if (*shown != rest) return failure_ = arg + " shows \"" + *shown + "\", not \"" + rest + "\"", false;
     } else if (cmd == "expect-visible") {
-        if (!h_.visibleOnScreen(arg)) return failure_ = arg + " is not on screen", false;
+        if (!h_.inSight(arg)) return failure_ = h_.lastError(), false;
     } else if (cmd == "dump") {
         out_ << h_.dump();
     } else if (cmd == "screenshot") {

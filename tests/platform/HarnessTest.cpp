@@ -90,3 +90,35 @@ TEST(Harness, IdleWaitsForTheNetwork) {
     EXPECT_TRUE(done);
     EXPECT_GE(h.runtime().now(), 2000);
 }
+
+TEST(Harness, AnObjectOffTheStageCanBeNeitherTappedNorSeen) {
+    // A close button at y -670 passed both: the script passed where a child was stuck.
+    Scene s;
+    auto button = s.scene->find<MovieClip>("btn_up");
+    const double y0 = button->y();
+    button->setY(-670 - s.scene->y());
+    EXPECT_FALSE(s.h.tap("btn_up"));
+    EXPECT_NE(s.h.lastError().find("outside the stage"), std::string::npos) << s.h.lastError();
+    EXPECT_EQ(s.taps, 0) << "no press reached it";
+    std::ostringstream out;
+    ScriptRunner runner(s.h, out);
+    EXPECT_FALSE(runner.run("expect-visible btn_up\n"));
+    EXPECT_NE(runner.failure().find("outside the stage"), std::string::npos) << runner.failure();
+
+    // Half on the stage: the finger presses the half it can reach.
+    button->setY(-button->height() / 2 - s.scene->y());
+    EXPECT_TRUE(s.h.tap("btn_up")) << s.h.lastError();
+    EXPECT_EQ(s.taps, 1);
+    EXPECT_TRUE(runner.run("expect-visible btn_up\n")) << runner.failure();
+
+    // Under an open box's dim layer it is not in sight either.
+    button->setY(y0);
+    auto dim = s.h.runtime().assets().makeClip("popupBg_m");
+    dim->setName("popupBg_mc");
+    s.h.stage().addChild(dim);
+    EXPECT_FALSE(runner.run("expect-visible btn_up\n"));
+    EXPECT_NE(runner.failure().find("popupBg_mc"), std::string::npos) << runner.failure();
+    EXPECT_TRUE(runner.run("expect-visible popupBg_mc\n")) << runner.failure();
+    s.h.stage().removeChild(dim.get());
+    EXPECT_TRUE(runner.run("expect-visible btn_up\n")) << runner.failure();
+}

@@ -29,6 +29,7 @@
 #include "platform/CurlTransport.h"
 #include "platform/FakeTransport.h"
 #include "platform/FileSystem.h"
+#include "platform/Harness.h"
 #include "platform/Http.h"
 #include "platform/Random.h"
 #include "platform/Runtime.h"
@@ -617,6 +618,10 @@ protected:
             };
         };
         s.Post("/drip-forever", drip(2));
+        s.Post("/after-a-second", [](const httplib::Request&, httplib::Response& res) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+            res.set_content("<R/>", "text/xml");
+        });
         s.Get("/download-5", drip(5));
         s.Get("/download-500", drip(500));
         // The reply is cut after ten of its announced thousand bytes.
@@ -825,6 +830,22 @@ TEST_F(CurlTransportTest, OnlyAFailureBeforeSendingIsKnownNotToHaveReachedTheSer
         EXPECT_THAT(r.result->error, StartsWith(c.kind)) << c.url;
         EXPECT_EQ(r.result->mayHaveReached, c.mayHaveReached) << c.url;
     }
+}
+
+TEST_F(CurlTransportTest, IdleOnARealTransportRunsTheAppClockAtRealTime) {
+    // It ran about six times too fast, so a 20 s timeout fired after 3.3 s.
+    Harness::Options o;
+    o.transport = std::make_unique<CurlTransport>();
+    Harness h(std::move(o));
+    auto loader = UrlLoader::create();
+    loader->load(post(server.url("/after-a-second")));
+    const std::int64_t app0 = h.runtime().now();
+    const std::int64_t real0 = realMs();
+    ASSERT_TRUE(h.idle(10000)) << h.lastError();
+    const std::int64_t app = h.runtime().now() - app0, real = realMs() - real0;
+    EXPECT_GE(real, 1200);
+    EXPECT_LT(app, real * 3 / 2 + 300) << "app " << app << " ms, real " << real << " ms";
+    EXPECT_GT(app, real / 2);
 }
 
 TEST_F(CurlTransportTest, CancelledTransferDeliversNothingMore) {
