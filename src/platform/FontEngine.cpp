@@ -31,6 +31,25 @@ double fallbackWidth(std::string_view utf8, int px) {
     return w;
 }
 
+// The text as the font can draw it: a character it has no glyph for (an emoji, a rare sign)
+// drew as an empty box; it is drawn as the replacement character, or "?" where the font lacks
+// that too. Measuring and drawing both go through here, so the layout matches the picture.
+std::string drawable(TTF_Font* font, std::string_view utf8) {
+    std::string out;
+    out.reserve(utf8.size());
+    std::size_t pos = 0;
+    while (pos < utf8.size()) {
+        const std::size_t at = pos;
+        const char32_t c = utf8::decodeAt(utf8, pos);
+        if (c < 0x20 || TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) {
+            out.append(utf8.substr(at, pos - at));
+        } else {
+            out += TTF_GlyphIsProvided32(font, 0xFFFD) ? "\xEF\xBF\xBD" : "?";
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 FontEngine& FontEngine::instance() {
@@ -131,7 +150,7 @@ double FontEngine::measure(std::string_view utf8, const TextFormat& f) {
     double w;
     if (fc.font) {
         // TTF stops at a NUL byte; keep the whole run.
-        const std::string text(utf8);
+        const std::string text = drawable(fc.font, utf8);
         int tw = 0, th = 0;
         w = TTF_SizeUTF8(fc.font, text.c_str(), &tw, &th) == 0 ? tw : 0;
     } else {
@@ -151,7 +170,7 @@ SDL_Surface* FontEngine::renderRun(const std::string& utf8, const TextFormat& f,
     const SDL_Color color{static_cast<Uint8>((f.color >> 16) & 0xFF),
                           static_cast<Uint8>((f.color >> 8) & 0xFF),
                           static_cast<Uint8>(f.color & 0xFF), 0xFF};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(fc.font, utf8.c_str(), color);
+    SDL_Surface* s = TTF_RenderUTF8_Blended(fc.font, drawable(fc.font, utf8).c_str(), color);
     if (!s) return nullptr;
     if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
         SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);

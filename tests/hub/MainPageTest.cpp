@@ -311,7 +311,9 @@ TEST(HomePage, InfoAndMenuButtons) {
     fx.go(Tamsel::MAIN_PAGE);
     ASSERT_TRUE(fx.h.tap("main_page.btn_menu"));
     EXPECT_EQ(fx.menu()->state(), SideMenu::State::Opening);
-    ASSERT_TRUE(fx.h.tap("sideMenu_m._mc.btn_close"));
+    // Its close button slides in from beyond the stage: a finger reaches it once it is there.
+    fx.h.frames(20);
+    ASSERT_TRUE(fx.h.tap("sideMenu_m._mc.btn_close")) << fx.h.lastError();
     fx.h.frames(20);
     ASSERT_TRUE(fx.h.tap("main_page.btn_corvuInfo"));
     EXPECT_EQ(Tamsel::cur_page, Tamsel::SERVICE_INTRO_PAGE);

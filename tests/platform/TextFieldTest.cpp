@@ -4,6 +4,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "CoreFixture.h"
 #include "platform/FontEngine.h"
 #include "platform/Sprite.h"
@@ -84,6 +86,29 @@ TEST(FontEngine, HangulMetricsAreRealAndRunsRenderInTheirColour) {
     SDL_FreeSurface(s);
     EXPECT_TRUE(found);
     EXPECT_EQ(fe.renderRun("", f), nullptr);
+}
+
+TEST(FontEngine, ACharacterTheFontLacksIsDrawnAsAReplacementNotAnEmptyBox) {
+    FontEngine& fe = FontEngine::instance();
+    TextFormat f;
+    f.size = 40;
+    ASSERT_TRUE(fe.available(f));
+    const std::string emoji = "별\xF0\x9F\x98\x80";  // "별" and a grinning face
+    const double w = fe.measure(emoji, f);
+    const bool replaced = w == fe.measure("별?", f) || w == fe.measure("별\xEF\xBF\xBD", f);
+    EXPECT_TRUE(replaced) << w;
+    // The picture is the replacement's, pixel for pixel.
+    SDL_Surface* shown = fe.renderRun(emoji, f);
+    SDL_Surface* plain = fe.renderRun(w == fe.measure("별?", f) ? "별?" : "별\xEF\xBF\xBD", f);
+    ASSERT_TRUE(shown && plain);
+    ASSERT_EQ(shown->w, plain->w);
+    ASSERT_EQ(shown->h, plain->h);
+    for (int y = 0; y < shown->h; ++y)
+        ASSERT_EQ(std::memcmp(static_cast<char*>(shown->pixels) + y * shown->pitch,
+                              static_cast<char*>(plain->pixels) + y * plain->pitch, static_cast<std::size_t>(shown->w) * 4),
+                  0);
+    SDL_FreeSurface(shown);
+    SDL_FreeSurface(plain);
 }
 
 TEST(TextFieldInput, MaxCharsCountsCharactersNotBytes) {

@@ -82,6 +82,18 @@ TEST_F(AccountTest, RegistrationWithoutGenieGoesThroughTheFirstGenieChoice) {
   EXPECT_EQ(post("/app/t9d/member_reg.html", form)->text("RS"), "1");
   EXPECT_NE(post("/app/prep_chkID.html", {{"chkID", "newkid7"}})->text("RS"), "0");
   EXPECT_NE(post("/app/prep_chkNick.html", {{"chkNick", "새친구"}})->text("RS"), "0");
+  // Characters the app's font cannot draw are refused, as the check and at the sign-up.
+  for (const char* odd : {"별\xF0\x9F\x98\x80", "\xF0\x9F\x90\xB6\xF0\x9F\x90\xB1", "漢字名", "별\xE2\x98\x85"}) {
+    EXPECT_EQ(post("/app/prep_chkNick.html", {{"chkNick", odd}})->text("RS"), "2") << odd;
+    httplib::Params odd_form = form;
+    odd_form.erase("id");
+    odd_form.emplace("id", "oddkid1");
+    odd_form.erase("nickname");
+    odd_form.emplace("nickname", odd);
+    EXPECT_NE(post("/app/t9d/member_reg.html", odd_form)->text("RS"), "1") << odd;
+  }
+  for (const char* fine : {"Kid7별", "ㅋㅋ웃음", "새 친구!"})
+    EXPECT_EQ(post("/app/prep_chkNick.html", {{"chkNick", fine}})->text("RS"), "0") << fine;
   EXPECT_NE(post("/app/t9d/member_reg.html", form)->text("RS"), "1") << "same id twice";
 
   auto first = login("newkid7", "abc123");

@@ -28,6 +28,26 @@ bool validNickname(const std::string& s) {
   return n >= 2 && n <= 8 && s.find_first_of("<>&\"'\t\r\n") == std::string::npos;
 }
 
+// Printable ASCII, Hangul syllables and jamo: what the app's font draws for every member who
+// sees the name (an emoji drew as an empty box in everyone's friend list).
+bool drawableNickname(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    if (c < 0x80) {
+      if (c < 0x20 || c > 0x7E) return false;
+      ++i;
+      continue;
+    }
+    if ((c & 0xF0) != 0xE0 || i + 2 >= s.size()) return false;  // both ranges are 3 bytes long
+    const uint32_t cp = (uint32_t(c & 0x0F) << 12) | (uint32_t(s[i + 1] & 0x3F) << 6) | uint32_t(s[i + 2] & 0x3F);
+    const bool syllable = cp >= 0xAC00 && cp <= 0xD7A3, jamo = cp >= 0x3131 && cp <= 0x318E;
+    if (!syllable && !jamo) return false;
+    i += 3;
+  }
+  return true;
+}
+constexpr const char* kNickCharacters = "별명은 한글, 영문, 숫자로 작성해주세요.";
+
 bool validPassword(const std::string& p) {
   if (p.size() < 6 || p.size() > 16) return false;
   for (char c : p) {
@@ -184,6 +204,9 @@ std::string checkNick(Context& c, const Form& f) {
   if (!validNickname(nick)) {
     add(r.root(), "RS", "2");
     add(r.root(), "MSG", "별명은 2자이상8자 이하로 작성해주세요.");
+  } else if (!drawableNickname(nick)) {
+    add(r.root(), "RS", "2");
+    add(r.root(), "MSG", kNickCharacters);
   } else if (c.store.nicknameTaken(nick)) {
     add(r.root(), "RS", "1");
     add(r.root(), "MSG", "중복된 별명입니다.");
@@ -218,6 +241,7 @@ std::string registerMember(Context& c, const Form& f) {
   if (!validPassword(u.password)) return fail("비밀번호는 영문,숫자 6~16자로 작성해주세요.");
   if (codePoints(u.name) < 2 || codePoints(u.name) > 8) return fail("이름은 2자이상8자 이하로 작성해주세요.");
   if (!validNickname(u.nickname)) return fail("별명은 2자이상8자 이하로 작성해주세요.");
+  if (!drawableNickname(u.nickname)) return fail(kNickCharacters);
   if (u.phone.size() > 20) return fail("휴대폰번호를 확인해 주세요.");
   if (c.store.uidTaken(u.uid)) return fail("중복된 아이디입니다.");
   if (c.store.nicknameTaken(u.nickname)) return fail("중복된 별명입니다.");
