@@ -51,6 +51,10 @@ Rect onStage(const Rect& r, const Stage& stage) {
     return rr > l && bb > t ? Rect{l, t, rr - l, bb - t} : Rect{};
 }
 
+std::string offStage(const std::string& path, const Rect& r) {
+    return path + " lies outside the stage (at " + std::to_string(int(r.x)) + ", " + std::to_string(int(r.y)) + ")";
+}
+
 // The first shown object drawn after `target` (outside its own subtree and its ancestors)
 // whose bounds cover the whole stage: a dim layer or an overlay that hides it from the child.
 const DisplayObject* layerAbove(const DisplayObjectContainer& c, const DisplayObject& target, const Stage& stage,
@@ -223,19 +227,25 @@ bool Harness::visibleOnScreen(const std::string& path) const {
     return o && shownOnScreen(*o);
 }
 
-bool Harness::inSight(const std::string& path) {
+DisplayObjectPtr Harness::shown(const std::string& path) {
     auto o = find(path);
     if (!o) {
         error_ = "no object at " + path;
-        return false;
+        return nullptr;
     }
     if (!shownOnScreen(*o)) {
         error_ = path + " is not shown";
-        return false;
+        return nullptr;
     }
+    return o;
+}
+
+bool Harness::inSight(const std::string& path) {
+    auto o = shown(path);
+    if (!o) return false;
     const Rect b = o->getBounds(nullptr);
     if (!b.empty() && onStage(b, stage()).empty()) {
-        error_ = path + " lies outside the stage (at " + std::to_string(int(b.x)) + ", " + std::to_string(int(b.y)) + ")";
+        error_ = offStage(path, b);
         return false;
     }
     bool passed = false;
@@ -248,15 +258,8 @@ bool Harness::inSight(const std::string& path) {
 }
 
 bool Harness::tap(const std::string& path) {
-    auto o = find(path);
-    if (!o) {
-        error_ = "no object at " + path;
-        return false;
-    }
-    if (!shownOnScreen(*o)) {
-        error_ = path + " is not shown";
-        return false;
-    }
+    auto o = shown(path);
+    if (!o) return false;
     const Rect whole = o->getBounds(nullptr);
     if (whole.empty()) {
         error_ = path + " has nothing to press";
@@ -265,8 +268,7 @@ bool Harness::tap(const std::string& path) {
     // A child's finger reaches only what is on the stage: the part of the object there.
     const Rect b = onStage(whole, stage());
     if (b.empty()) {
-        error_ = path + " lies outside the stage (at " + std::to_string(int(whole.x)) + ", " +
-                 std::to_string(int(whole.y)) + "): no tap reaches it";
+        error_ = offStage(path, whole) + ": no tap reaches it";
         return false;
     }
     const double x = b.x + b.width / 2, y = b.y + b.height / 2;

@@ -102,6 +102,9 @@ public:
     void activate();
 
 private:
+    // The object at `path` when it is shown; null (with the reason in lastError()) otherwise.
+    DisplayObjectPtr shown(const std::string& path);
+
     std::unique_ptr<Runtime> runtime_;
     FakeTransport* fake_ = nullptr;
     MemoryFileSystem* memFiles_ = nullptr;
