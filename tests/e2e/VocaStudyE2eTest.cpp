@@ -9,6 +9,8 @@
 #include "shell/AlertPopup.h"
 #include "shell/PopupManage.h"
 #include "vocaStudy/VocaStudyFixture.h"
+#include "platform/Sound.h"
+#include "vocaStudyPac/VocaStudyPage.h"
 
 using e2e::Device;
 using e2e::E2eApp;
@@ -23,6 +25,44 @@ void signIn(E2eApp& app) {
     app.h.idle();
     app.h.advance(200);
     app.doc->popupManage->allClosePopup();
+}
+
+// The run of the unit already opened up to the perfect popup: start, all words known, both
+// pre-tests right.
+void toPerfectPopup(E2eApp& app, vocatest::RunDriver& d) {
+    ASSERT_TRUE(d.tapWhenThere("vocaStudy_mc.page_m.btn_start"));
+    app.h.idle();
+    ASSERT_TRUE(d.until([&] { return d.run()->popup(VocaStudy::START_END) != nullptr; }));
+    ASSERT_TRUE(d.nextStep());
+    for (int i = 0; i < 10; ++i) ASSERT_TRUE(d.tapWhenThere("vocaStudy_mc.page_m.content_m._mc.sel_" + std::to_string(i) + "._mc.btn_know"));
+    ASSERT_TRUE(d.tapWhenThere("vocaStudy_mc.page_m.bgPaper_m.btn_ok"));
+    ASSERT_TRUE(d.nextStep());
+    d.answerAll();
+    ASSERT_TRUE(d.nextStep());
+    d.answerAll();
+    ASSERT_TRUE(d.until([&] { return d.run()->popup(VocaStudy::PRETEST2_END_PERFECT) != nullptr; }));
+}
+
+// A perfect run, then the end and the result page.
+void studyPerfectly(E2eApp& app, vocatest::RunDriver& d) {
+    ASSERT_NO_FATAL_FAILURE(toPerfectPopup(app, d));
+    ASSERT_TRUE(d.nextStep());
+    app.h.idle();
+    ASSERT_TRUE(d.until([&] { return d.inner() == VocaStudy::END_PAGE; }, 300));
+}
+
+// Out of the result page, to the page it names: the reward boxes opened first.
+void leaveResult(E2eApp& app, vocatest::RunDriver& d) {
+    auto out = [&] { auto o = d.node("voca_result.bgPaper_m.btn_out"); return o && o->visible(); };
+    ASSERT_TRUE(d.until([&] { return d.node("voca_result.bgPaper_m.title_m") != nullptr; }));
+    app.h.frames(60);
+    for (int b = 0; b < 6 && !out(); ++b) {
+        app.h.tap("voca_result.content_m._mc.box_m.box_" + std::to_string(b));
+        app.h.frames(90);
+    }
+    ASSERT_TRUE(d.until(out, 2000));
+    ASSERT_TRUE(d.tapWhenThere("voca_result.bgPaper_m.btn_out"));
+    app.h.frames(2);
 }
 
 }  // namespace
@@ -46,17 +86,7 @@ TEST(VocaStudyE2e, TheFirstUnitFromTheHomePageWithACutEndReplySentAgain) {
         ASSERT_EQ(Tamsel::cur_page, Tamsel::VOCA_RUNNING);
 
         vocatest::RunDriver d(app.h);
-        ASSERT_TRUE(d.tapWhenThere("vocaStudy_mc.page_m.btn_start"));
-        app.h.idle();
-        ASSERT_TRUE(d.until([&] { return d.run()->popup(VocaStudy::START_END) != nullptr; }));
-        ASSERT_TRUE(d.nextStep());
-        for (int i = 0; i < 10; ++i) ASSERT_TRUE(d.tapWhenThere("vocaStudy_mc.page_m.content_m._mc.sel_" + std::to_string(i) + "._mc.btn_know"));
-        ASSERT_TRUE(d.tapWhenThere("vocaStudy_mc.page_m.bgPaper_m.btn_ok"));
-        ASSERT_TRUE(d.nextStep());
-        d.answerAll();
-        ASSERT_TRUE(d.nextStep());
-        d.answerAll();
-        ASSERT_TRUE(d.until([&] { return d.run()->popup(VocaStudy::PRETEST2_END_PERFECT) != nullptr; }));
+        ASSERT_NO_FATAL_FAILURE(toPerfectPopup(app, d));
 
         // The end's reply is cut after it was applied: the box, its OK, the same request again.
         ASSERT_TRUE(svc.control("/__control/cut?count=1&bytes=10&path=/app/t9d/vocaStudy/vocastudy_end.html"));
@@ -86,4 +116,57 @@ TEST(VocaStudyE2e, TheFirstUnitFromTheHomePageWithACutEndReplySentAgain) {
         ASSERT_TRUE(rec);
         EXPECT_EQ(rec->reNum, 1u);
     }
+}
+
+// Units 1 and 2 play the app's own sounds; unit 3, offered next on the chooser, plays the
+// sounds of the downloaded study pack.
+TEST(VocaStudyE2e, TheThirdUnitFromTheChooserPlaysThePacksSounds) {
+    ServiceProcess svc({});
+    ASSERT_TRUE(svc.running()) << svc.output();
+    Device device;
+    E2eApp app(device, svc.base());
+    signIn(app);
+    vocatest::RunDriver d(app.h);
+    for (std::uint32_t unit : {1u, 2u}) {
+        SCOPED_TRACE(unit);
+        Tamsel::startLevel = 1;
+        Tamsel::startUnit = unit;
+        Tamsel::startRubyCoinIdx = 2;
+        app.doc->changePage(Tamsel::MAIN_PAGE);
+        app.doc->changePage(Tamsel::VOCASTUDY_FILECHECK);
+        if (unit == 1) {
+            ASSERT_TRUE(app.h.tap("btn_yes")) << app.h.lastError();  // the packs come down first
+        }
+        app.h.idle(30000);
+        app.h.advance(100);
+        ASSERT_EQ(Tamsel::cur_page, Tamsel::VOCA_RUNNING);
+        ASSERT_NO_FATAL_FAILURE(studyPerfectly(app, d));
+        for (const auto& s : d.run()->studydata->snd_ar) EXPECT_EQ(s->label().rfind("bytes:", 0), std::string::npos) << s->label();
+        ASSERT_NO_FATAL_FAILURE(leaveResult(app, d));
+        ASSERT_TRUE(app.doc->jindo->getVocaRecord(1, unit));
+    }
+    // The chooser offers unit 3 as the new one; a tap goes through the (current) packs to the run.
+    app.doc->jindo->curStudyLevel = 1;
+    app.doc->changePage(Tamsel::MAIN_PAGE);
+    app.doc->changePage(Tamsel::VOCASTUDY_PAGE);
+    app.h.frames(2);
+    auto* chooser = dynamic_cast<vocaStudyPac::VocaStudyPage*>(app.doc->currentPage().get());
+    ASSERT_TRUE(chooser);
+    EXPECT_EQ(chooser->todayUnit, 3);
+    ASSERT_TRUE(d.tapWhenThere("vocaStudyPage_m.unit_m.map_mc.unit_3"));
+    app.h.idle(30000);
+    app.h.advance(100);
+    ASSERT_EQ(Tamsel::cur_page, Tamsel::VOCA_RUNNING);
+    EXPECT_EQ(Tamsel::startUnit, 3u);
+    ASSERT_NO_FATAL_FAILURE(studyPerfectly(app, d));
+    ASSERT_EQ(d.run()->studydata->snd_ar.size(), 10u);
+    for (const auto& s : d.run()->studydata->snd_ar) {
+        EXPECT_EQ(s->label().rfind("bytes:", 0), 0u) << s->label();
+        EXPECT_GT(s->length(), 0) << s->label();
+    }
+    const VocaRecord* rec = app.doc->jindo->getVocaRecord(1, 3);
+    ASSERT_TRUE(rec);
+    EXPECT_EQ(rec->kind, 1u);
+    ASSERT_NO_FATAL_FAILURE(leaveResult(app, d));
+    EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCASTUDY_PAGE);  // back to the chooser it came from
 }
