@@ -37,13 +37,8 @@ void ExpBarRun::drawLevel(platform::MovieClip& bar, std::uint32_t level) {
 ExpBarRun::ExpBarRun(PageKit& kit, std::shared_ptr<platform::MovieClip> bar, std::uint32_t fromLevel,
                      std::uint32_t toLevel, std::uint32_t toPerExp, std::function<void(std::uint32_t)> showLevel,
                      std::function<void()> onEnd)
-    : kit_(kit),
-      bar_(std::move(bar)),
-      level_(fromLevel),
-      toLevel_(toLevel),
-      toFrame_(barFrame(toPerExp)),
-      showLevel_(std::move(showLevel)),
-      onEnd_(std::move(onEnd)) {}
+    : kit_(kit), bar_(std::move(bar)), level_(fromLevel), toLevel_(toLevel), toFrame_(barFrame(toPerExp)),
+      showLevel_(std::move(showLevel)), onEnd_(std::move(onEnd)) {}
 
 void ExpBarRun::start() {
     if (!bar_ || kit_.ended()) return finish();

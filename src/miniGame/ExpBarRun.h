@@ -31,9 +31,8 @@ public:
 
     // `showLevel` draws a level wherever the owner shows it (the bar's places among them);
     // `onEnd` runs once the bar stands at the new per cent. Watches run through `kit`.
-    ExpBarRun(PageKit& kit, std::shared_ptr<platform::MovieClip> bar, std::uint32_t fromLevel,
-              std::uint32_t toLevel, std::uint32_t toPerExp, std::function<void(std::uint32_t)> showLevel,
-              std::function<void()> onEnd);
+    ExpBarRun(PageKit& kit, std::shared_ptr<platform::MovieClip> bar, std::uint32_t fromLevel, std::uint32_t toLevel,
+              std::uint32_t toPerExp, std::function<void(std::uint32_t)> showLevel, std::function<void()> onEnd);
 
     void start();
     // The bar stops where it is; no end is reported.

@@ -15,13 +15,9 @@ namespace miniGame {
 PopupLevelUp::PopupLevelUp(Tamsel& tamsel, std::shared_ptr<platform::MovieClip> parent, std::uint32_t beforeLevel,
                            std::uint32_t beforePerExp, std::uint32_t nextLevel, std::uint32_t nextPerExp,
                            std::string symbol)
-    : kit_(tamsel),
-      parent_(std::move(parent)),
-      symbol_(std::move(symbol)),
-      beforePerExp_(ExpBarRun::barFrame(beforePerExp)),
-      nextLevel_(nextLevel),
-      nextPerExp_(ExpBarRun::barFrame(nextPerExp)),
-      curShowLevel_(beforeLevel) {
+    : kit_(tamsel), parent_(std::move(parent)), symbol_(std::move(symbol)),
+      beforePerExp_(ExpBarRun::barFrame(beforePerExp)), nextLevel_(nextLevel),
+      nextPerExp_(ExpBarRun::barFrame(nextPerExp)), curShowLevel_(beforeLevel) {
     snd_levelup = platform::Sound::fromSymbol("$snd_levelup");
     snd_reward_on = platform::Sound::fromSymbol("$snd_reward_on");
 }
@@ -82,19 +78,19 @@ void PopupLevelUp::onCue(int frame) {
         case CUE_REWARD_SOUND:
             if (Tamsel::isEffectSnd) kit_.play(snd_reward_on);
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
 void PopupLevelUp::runBar() {
     if (!bar_) return;
-    run_ = std::make_unique<ExpBarRun>(kit_, bar_, curShowLevel_, nextLevel_, nextPerExp_,
-                                       [this](std::uint32_t level) {
-                                           curShowLevel_ = level;
-                                           showLevel(level);
-                                       },
-                                       std::function<void()>{});
+    run_ = std::make_unique<ExpBarRun>(
+        kit_, bar_, curShowLevel_, nextLevel_, nextPerExp_,
+        [this](std::uint32_t level) {
+            curShowLevel_ = level;
+            showLevel(level);
+        },
+        std::function<void()>{});
     run_->start();
 }
 

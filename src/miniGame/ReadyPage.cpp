@@ -65,7 +65,8 @@ void ReadyPage::draw() {
         Slot& slot = slots_[s];
         slot.button = child("item_" + std::to_string(s));
         if (s != kNeverOwnedSlot && Tamsel::item_info)
-            slot.haveNum = static_cast<std::uint32_t>(std::clamp(Tamsel::item_info->getItem(FIRST_ITEM + s)->itemNum(), 0, 10));
+            slot.haveNum =
+                static_cast<std::uint32_t>(std::clamp(Tamsel::item_info->getItem(FIRST_ITEM + s)->itemNum(), 0, 10));
         if (!slot.button) continue;
         slot.button->gotoAndStop(static_cast<int>(slot.haveNum + 1));
         // The frames are the item's states, so no pressed look: a plain tap.
@@ -81,7 +82,8 @@ void ReadyPage::draw() {
     const std::uint32_t charID = Tamsel::genie_info ? Tamsel::genie_info->getBossCharID() : 1;
     if (auto snack = child("snack_m")) snack->gotoAndStop(static_cast<int>(charID < 1 ? 1 : charID));
     snackID_ = Genie_info::getLikeSnack(charID);
-    const bool fewSnacks = !Tamsel::item_info || Tamsel::item_info->getItem(snackID_)->itemNum() < static_cast<std::int32_t>(SNACKS_NEEDED);
+    const bool fewSnacks = !Tamsel::item_info ||
+        Tamsel::item_info->getItem(snackID_)->itemNum() < static_cast<std::int32_t>(SNACKS_NEEDED);
     if (auto snackButton = child("btn_buySnack")) {
         snackButton->setVisible(fewSnacks);
         if (fewSnacks) kit_.button(snackButton, this, &ReadyPage::onBuy);
@@ -111,7 +113,8 @@ void ReadyPage::onStart(platform::Event&) {
     if (!isButtonEnabled_) return;
     Tamsel::playTapSnd();
     const bool fewCoins = Tamsel::getCoin() < needCoin_;
-    const bool fewSnacks = !Tamsel::item_info || Tamsel::item_info->getItem(snackID_)->itemNum() < static_cast<std::int32_t>(SNACKS_NEEDED);
+    const bool fewSnacks = !Tamsel::item_info ||
+        Tamsel::item_info->getItem(snackID_)->itemNum() < static_cast<std::int32_t>(SNACKS_NEEDED);
     if (fewCoins || fewSnacks) {
         kit_.box(fewCoins && fewSnacks ? TEXT_BOTH : fewCoins ? TEXT_COIN : TEXT_SNACK);
         return;

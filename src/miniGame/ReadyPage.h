@@ -26,13 +26,13 @@ namespace miniGame {
 
 // What a game gives its ready page.
 struct ReadyGame {
-    std::string pageSymbol;                             // "$v_gameReady"
-    std::uint32_t gnbFrame = 2;                         // the top bar's frame
-    std::shared_ptr<platform::MovieClip> container;     // the run's container
+    std::string pageSymbol;  // "$v_gameReady"
+    std::uint32_t gnbFrame = 2;  // the top bar's frame
+    std::shared_ptr<platform::MovieClip> container;  // the run's container
     std::uint32_t level = 1;
     std::uint32_t unit = 1;
-    std::vector<std::uint32_t>* useItem = nullptr;      // the run's list of picked ids
-    std::function<void()> moveOn;                       // dispatches the run's next-page event
+    std::vector<std::uint32_t>* useItem = nullptr;  // the run's list of picked ids
+    std::function<void()> moveOn;  // dispatches the run's next-page event
 };
 
 class ReadyPage : public platform::Lifetime {

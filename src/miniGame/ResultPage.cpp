@@ -107,8 +107,7 @@ void ResultPage::drawScorePlaces() {
 void ResultPage::drawPage() {
     if (drawn_ || kit_.ended()) return;
     drawn_ = true;
-    page_mc = kit_.addClip(game_.isClear ? game_.clearSymbol : game_.overSymbol, "resultPage_m",
-                           game_.container.get());
+    page_mc = kit_.addClip(game_.isClear ? game_.clearSymbol : game_.overSymbol, "resultPage_m", game_.container.get());
     page_mc->setX(0);
     page_mc->setY(0);
     if (Tamsel::isEffectSnd) kit_.play(game_.isClear ? snd_clear : snd_over);
@@ -179,9 +178,7 @@ void ResultPage::startPage(int step) {
             bar_->start();
             break;
         }
-        case 1:
-            startStar(0);
-            break;
+        case 1: startStar(0); break;
         case 2:
             if (auto badge = child("newRecord_m")) {
                 badge->gotoAndPlay(1);
@@ -201,8 +198,7 @@ void ResultPage::startPage(int step) {
             scoreRunning_ = false;
             phaseEnded();
             break;
-        default:
-            break;
+        default: break;
     }
 }
 
@@ -270,7 +266,9 @@ void ResultPage::nextItem() {
         }
     const std::int64_t bonus = bonusOf(id, shown_);
     shown_ += bonus;
-    if (game_.score) *game_.score = static_cast<std::int32_t>(std::min<std::int64_t>(shown_, std::numeric_limits<std::int32_t>::max()));
+    if (game_.score)
+        *game_.score =
+            static_cast<std::int32_t>(std::min<std::int64_t>(shown_, std::numeric_limits<std::int32_t>::max()));
     ++itemIdx_;
     drawScorePlaces();
     playLoop();

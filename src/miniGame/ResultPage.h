@@ -40,7 +40,7 @@ struct ResultGame {
     std::uint32_t bestScore = 0;
     std::uint32_t beforeLevel = 0, beforePerExp = 0, nextLevel = 0, nextPerExp = 0;
     std::uint32_t rewardMode = 1;  // 1 a replay, 2 and 3 the two gift kinds of today's units
-    std::uint32_t homePage = 0;    // home when the run did not come from the home page
+    std::uint32_t homePage = 0;  // home when the run did not come from the home page
     bool endStopsAllSounds = true;
     // Puts the game's genie, pleased or sad, into `container`; the function returned ends it.
     std::function<std::function<void()>(platform::MovieClip& container, bool cleared)> placeGenie;

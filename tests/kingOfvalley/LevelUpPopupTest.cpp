@@ -77,10 +77,12 @@ TEST_F(LevelUpPopup, TheBarRunsAcrossEachLevelGained) {
     ASSERT_TRUE(popup->barRunning());
     // Each bar frame with the level shown, until the run is over.
     std::vector<std::pair<int, std::string>> seen;
-    ASSERT_TRUE(until([&] {
-        seen.emplace_back(bar(), shown());
-        return !popup->barRunning();
-    }, 30000));
+    ASSERT_TRUE(until(
+        [&] {
+            seen.emplace_back(bar(), shown());
+            return !popup->barRunning();
+        },
+        30000));
     auto at = [&](int barFrame, std::size_t from = 0) {
         for (std::size_t i = from; i < seen.size(); ++i)
             if (seen[i].first == barFrame) return i;

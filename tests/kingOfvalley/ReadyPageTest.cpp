@@ -24,7 +24,8 @@ protected:
         h.net().on(END).reply(200, endReply());
     }
     // A member with `coins`, `snacks` of the leader's favourite (item 1) and the given items.
-    void stock(std::int32_t coins, std::int32_t snacks, const std::vector<std::pair<std::uint32_t, std::int32_t>>& items = {}) {
+    void stock(std::int32_t coins, std::int32_t snacks,
+               const std::vector<std::pair<std::uint32_t, std::int32_t>>& items = {}) {
         member(coins);
         Tamsel::item_info->item_ar.clear();
         Tamsel::item_info->plusItem(1, snacks);

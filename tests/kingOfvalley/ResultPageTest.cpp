@@ -65,7 +65,9 @@ protected:
         auto* e = r ? dynamic_cast<EndPage*>(r->page().get()) : nullptr;
         return e ? &e->result() : nullptr;
     }
-    std::shared_ptr<platform::MovieClip> clip(const std::string& path) { return h.find<platform::MovieClip>(kPage + path); }
+    std::shared_ptr<platform::MovieClip> clip(const std::string& path) {
+        return h.find<platform::MovieClip>(kPage + path);
+    }
     int frame(const std::string& path) {
         auto c = clip(path);
         return c ? c->currentFrame() : -1;
@@ -90,8 +92,15 @@ protected:
 };
 
 TEST_F(ResultPage, AThreeStarClearGainingTwoLevelsOpensThePopupAfterTheLastPhase) {
-    show({.clear = true, .stars = 3, .score = 12345, .best = 1000, .beforeLevel = 4, .beforePer = 50, .nextLevel = 6,
-          .nextPer = 30, .mode = 2});
+    show({.clear = true,
+          .stars = 3,
+          .score = 12345,
+          .best = 1000,
+          .beforeLevel = 4,
+          .beforePer = 50,
+          .nextLevel = 6,
+          .nextPer = 30,
+          .mode = 2});
     ASSERT_NE(result(), nullptr);
     EXPECT_TRUE(playedSound("$snd_result_clear"));
     EXPECT_TRUE(result()->isNewRecord());
@@ -117,12 +126,14 @@ TEST_F(ResultPage, AThreeStarClearGainingTwoLevelsOpensThePopupAfterTheLastPhase
     EXPECT_TRUE(playedSound("$snd_record"));
 
     // The popup comes once, when every phase has ended, not before.
-    ASSERT_TRUE(until([&] {
-        if (!result()->sequenceOver()) {
-            EXPECT_EQ(result()->levelUpPopup(), nullptr);
-        }
-        return result()->sequenceOver();
-    }, 30000));
+    ASSERT_TRUE(until(
+        [&] {
+            if (!result()->sequenceOver()) {
+                EXPECT_EQ(result()->levelUpPopup(), nullptr);
+            }
+            return result()->sequenceOver();
+        },
+        30000));
     ASSERT_NE(result()->levelUpPopup(), nullptr);
     EXPECT_EQ(counter("score_m", 7, 1), "12345");
     EXPECT_EQ(counter("expBar_m", 3, 2), "06");
@@ -134,8 +145,15 @@ TEST_F(ResultPage, AThreeStarClearGainingTwoLevelsOpensThePopupAfterTheLastPhase
 }
 
 TEST_F(ResultPage, AGameOverStillRunsTheBarAndLevelsUp) {
-    show({.clear = false, .stars = 0, .score = 500, .best = 9000, .beforeLevel = 9, .beforePer = 90, .nextLevel = 10,
-          .nextPer = 5, .mode = 2});
+    show({.clear = false,
+          .stars = 0,
+          .score = 500,
+          .best = 9000,
+          .beforeLevel = 9,
+          .beforePer = 90,
+          .nextLevel = 10,
+          .nextPer = 5,
+          .mode = 2});
     EXPECT_TRUE(playedSound("$snd_result_over"));
     EXPECT_FALSE(result()->isNewRecord());
     EXPECT_FALSE(shown("newRecord_m"));
@@ -149,8 +167,15 @@ TEST_F(ResultPage, AGameOverStillRunsTheBarAndLevelsUp) {
 }
 
 TEST_F(ResultPage, ACoinsOfAReplayAndNoLevelNoPopup) {
-    show({.clear = true, .stars = 1, .score = 800, .best = 800, .beforeLevel = 3, .beforePer = 100, .nextLevel = 3,
-          .nextPer = 140, .mode = 1});
+    show({.clear = true,
+          .stars = 1,
+          .score = 800,
+          .best = 800,
+          .beforeLevel = 3,
+          .beforePer = 100,
+          .nextLevel = 3,
+          .nextPer = 140,
+          .mode = 1});
     EXPECT_FALSE(result()->isNewRecord()) << "a best equal to the score is no record";
     EXPECT_EQ(counter("coin_num", 6, 2), "700");
     EXPECT_FALSE(shown("gift_ani"));
@@ -187,8 +212,8 @@ TEST_F(ResultPage, ScoresOfOneAndOfSevenDigitsAndMore) {
         std::string reads;
         bool comma0, comma1;
     };
-    for (const auto& c : std::vector<Case>{{0, "0", false, false}, {1234567, "1234567", true, true},
-                                           {123456789, "9999999", true, true}}) {
+    for (const auto& c : std::vector<Case>{
+             {0, "0", false, false}, {1234567, "1234567", true, true}, {123456789, "9999999", true, true}}) {
         SCOPED_TRACE(c.score);
         show({.clear = false, .stars = 0, .score = c.score, .best = 0, .nextLevel = 4});
         EXPECT_EQ(counter("score_m", 7, 1), std::string(c.reads.size(), '0'));
@@ -207,7 +232,13 @@ TEST_F(ResultPage, ScoresOfOneAndOfSevenDigitsAndMore) {
 TEST_F(ResultPage, HomeAt500MsLeavesNothingToFire) {
     for (std::uint32_t from : {Tamsel::VALLEY_PAGE, Tamsel::MAIN_PAGE}) {
         SCOPED_TRACE(from);
-        show({.clear = true, .stars = 3, .score = 5000, .best = 10, .beforeLevel = 1, .beforePer = 10, .nextLevel = 3,
+        show({.clear = true,
+              .stars = 3,
+              .score = 5000,
+              .best = 10,
+              .beforeLevel = 1,
+              .beforePer = 10,
+              .nextLevel = 3,
               .nextPer = 50},
              from);
         h.advance(500);
@@ -226,13 +257,27 @@ TEST_F(ResultPage, HomeAt500MsLeavesNothingToFire) {
 }
 
 TEST_F(ResultPage, Screenshot) {
-    show({.clear = true, .stars = 3, .score = 48250, .best = 31000, .items = {14, 17}, .beforeLevel = 7,
-          .beforePer = 40, .nextLevel = 7, .nextPer = 90, .mode = 2});
+    show({.clear = true,
+          .stars = 3,
+          .score = 48250,
+          .best = 31000,
+          .items = {14, 17},
+          .beforeLevel = 7,
+          .beforePer = 40,
+          .nextLevel = 7,
+          .nextPer = 90,
+          .mode = 2});
     h.advance(4000);
     const auto path = (std::filesystem::temp_directory_path() / "tamsel_valley_result.png").string();
     EXPECT_TRUE(h.screenshot(path)) << path;
-    show({.clear = false, .stars = 0, .score = 2100, .best = 31000, .beforeLevel = 7, .beforePer = 40,
-          .nextLevel = 8, .nextPer = 20});
+    show({.clear = false,
+          .stars = 0,
+          .score = 2100,
+          .best = 31000,
+          .beforeLevel = 7,
+          .beforePer = 40,
+          .nextLevel = 8,
+          .nextPer = 20});
     h.advance(8000);
     const auto over = (std::filesystem::temp_directory_path() / "tamsel_valley_result_over.png").string();
     EXPECT_TRUE(h.screenshot(over)) << over;
