@@ -9,6 +9,7 @@
 #include "com/tavrin/LoadingEvent.h"
 #include "com/tavrin/SendPostEvent.h"
 #include "kingOfvalley/EndData.h"
+#include "kingOfvalley/PopupGift.h"
 #include "kingOfvalley/GamePage.h"
 #include "kingOfvalley/Map.h"
 #include "kingOfvalley/Monster.h"
@@ -322,8 +323,12 @@ void GamePage::drawGameClear(std::uint32_t step) {
     playEndAnimation("$v_gameClear_ani", -173, -84, kClearSoundCue, snd_gameclear, [this] {
         if (endAni_mc->parent()) endAni_mc->parent()->removeChild(endAni_mc.get());
         endAni_mc.reset();
-        // The gift boxes of a gift run post the end request themselves; until they are
-        // built, every clear posts it here.
+        // The gift boxes of a gift run post the end request themselves.
+        if (Tamsel::startRubyCoinIdx == 2 || Tamsel::startRubyCoinIdx == 3) {
+            gift_ = std::make_unique<PopupGift>(*this, valley, page_mc);
+            gift_->drawPopup();
+            return;
+        }
         loadEndData();
     });
 }

@@ -8,6 +8,7 @@
 #include "com/tavrin/LoadingEvent.h"
 #include "com/tavrin/SendPostEvent.h"
 #include "kingOfvalley/EndData.h"
+#include "kingOfvalley/PopupGift.h"
 #include "kingOfvalley/Map.h"
 #include "kingOfvalley/Monster.h"
 #include "kingOfvalley/StudyData.h"
@@ -418,6 +419,7 @@ void GamePage::end() {
     if (genie_) genie_->end();
     if (fGenie_) fGenie_->end();
     closeMapBlind();
+    if (gift_) gift_->end();
     // Timers, sound channels, requests, listeners and the page clip.
     kit_.end();
     wordChannel_.reset();

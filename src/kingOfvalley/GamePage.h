@@ -41,6 +41,7 @@ class Event;
 namespace kingOfvalley {
 
 class ValleyGenie;
+class PopupGift;
 class Monster;
 class Map;
 
@@ -164,6 +165,7 @@ private:
     Valley& valley;
     PageKit kit_;
     BattleRandom random_;
+    std::unique_ptr<PopupGift> gift_;
     std::shared_ptr<platform::MovieClip> page_mc;
     std::unique_ptr<ValleyGenie> genie_, fGenie_;
     std::shared_ptr<Map> map_;
