@@ -73,6 +73,8 @@ void GiftBoxes::drawPopup() {
         if (auto b = box(i)) {
             b->gotoAndStop(game_.mode == 2 ? kPickFace2 : kClosedFace3);
             if (auto anim = b->find<platform::MovieClip>("_mc")) anim->gotoAndStop(1);
+            // The plate shows once its amount is written.
+            if (auto plate = b->find<platform::MovieClip>("_mc.numStr")) plate->setVisible(false);
         }
     kit_.listen(popup_mc, ev::ENTER_FRAME, this, &GiftBoxes::onFrame);
 }
@@ -188,6 +190,7 @@ void GiftBoxes::showPlate(std::uint32_t i, bool coins, std::uint64_t amount) {
     auto plate = b ? b->find<platform::MovieClip>("_mc.numStr") : nullptr;
     if (!plate) return;
     plate->gotoAndStop(coins ? 1 : 2);
+    plate->setVisible(true);
     if (auto txt = plate->find<platform::TextField>("num_txt")) txt->setText(amountText(amount));
 }
 

@@ -2,6 +2,8 @@
 // picks showing the success list in tap order, the decoys in box order from the last drawn,
 // the result popup, taps before the end reply, and a gift run through the battle whose end
 // request fails once.
+#include <filesystem>
+
 #include "ValleyFixture.h"
 
 #include "kingOfvalley/EndPage.h"
@@ -56,8 +58,9 @@ protected:
     std::string box(std::uint32_t i) { return "popup_gift.popup.sel_" + std::to_string(i); }
     int face(std::uint32_t i) { return h.find<platform::MovieClip>(box(i))->currentFrame(); }
     std::string amount(std::uint32_t i) {
+        // Only a plate on screen has an amount.
         auto t = h.find<platform::TextField>(box(i) + "._mc.numStr.num_txt");
-        return t ? t->text() : "";
+        return t && t->visible() ? t->text() : "";
     }
     int plate(std::uint32_t i) { return h.find<platform::MovieClip>(box(i) + "._mc.numStr")->currentFrame(); }
     bool shownSlot(int k) {
@@ -95,8 +98,11 @@ TEST_F(Gift, ModeTwoPicksShowTheListInTapOrderThenTheDecoysInBoxOrder) {
     EXPECT_EQ(plate(2), 2);
     EXPECT_FALSE(playing(1)) << "the decoys wait for the end of the last pick";
     // Decoys: boxes 1, 3, 4, 6, taking the list from its end.
+    ASSERT_TRUE(until([&] { return !amount(3).empty(); }, 10000));
+    EXPECT_TRUE(h.screenshot((std::filesystem::temp_directory_path() / "tamsel_valley_gift.png").string()));
     ASSERT_TRUE(until([&] { return h.exists("popup_reward"); }, 10000));
     h.frames(12);
+    EXPECT_TRUE(h.screenshot((std::filesystem::temp_directory_path() / "tamsel_valley_gift_reward.png").string()));
     EXPECT_EQ(h.find<platform::MovieClip>("popup_reward.popup")->currentFrame(), 1);
     EXPECT_EQ(h.find<platform::TextField>("popup_reward.popup.rs_0.num.num_txt")->text(), "3,000개");
     EXPECT_EQ(h.find<platform::TextField>("popup_reward.popup.rs_1.num.num_txt")->text(), "5개");
@@ -122,7 +128,7 @@ TEST_F(Gift, DecoysOpenInBoxOrderFromTheLastDrawn) {
             for (std::uint32_t i = 1; i <= 6; ++i) {
                 if (i == 3 || !h.exists(box(i))) continue;
                 const auto a = amount(i);
-                if (a != "0" && std::none_of(order.begin(), order.end(), [&](auto& p) { return p.first == i; }))
+                if (!a.empty() && std::none_of(order.begin(), order.end(), [&](auto& p) { return p.first == i; }))
                     order.emplace_back(i, a);
             }
             return h.exists("popup_reward");
@@ -140,6 +146,9 @@ TEST_F(Gift, PicksWithoutARewardShowTheRubyPlateWithZero) {
     ASSERT_TRUE(h.tap(box(1)));
     ASSERT_TRUE(h.tap(box(2)));
     EXPECT_EQ(face(1), 2);
+    ASSERT_TRUE(until([&] { return !amount(1).empty(); }, 5000));
+    EXPECT_EQ(plate(1), 2);
+    EXPECT_EQ(amount(1), "0");
     ASSERT_TRUE(until([&] { return h.exists("popup_reward"); }, 10000));
     EXPECT_EQ(h.find<platform::MovieClip>("popup_reward.popup")->currentFrame(), 1);
     EXPECT_FALSE(shownSlot(0));
