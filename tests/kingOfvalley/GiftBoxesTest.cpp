@@ -2,8 +2,6 @@
 // picks showing the success list in tap order, the decoys in box order from the last drawn,
 // the result popup, taps before the end reply, and a gift run through the battle whose end
 // request fails once.
-#include <filesystem>
-
 #include "ValleyFixture.h"
 
 #include "kingOfvalley/EndPage.h"
@@ -99,10 +97,8 @@ TEST_F(Gift, ModeTwoPicksShowTheListInTapOrderThenTheDecoysInBoxOrder) {
     EXPECT_FALSE(playing(1)) << "the decoys wait for the end of the last pick";
     // Decoys: boxes 1, 3, 4, 6, taking the list from its end.
     ASSERT_TRUE(until([&] { return !amount(3).empty(); }, 10000));
-    EXPECT_TRUE(h.screenshot((std::filesystem::temp_directory_path() / "tamsel_valley_gift.png").string()));
     ASSERT_TRUE(until([&] { return h.exists("popup_reward"); }, 10000));
     h.frames(12);
-    EXPECT_TRUE(h.screenshot((std::filesystem::temp_directory_path() / "tamsel_valley_gift_reward.png").string()));
     EXPECT_EQ(h.find<platform::MovieClip>("popup_reward.popup")->currentFrame(), 1);
     EXPECT_EQ(h.find<platform::TextField>("popup_reward.popup.rs_0.num.num_txt")->text(), "3,000개");
     EXPECT_EQ(h.find<platform::TextField>("popup_reward.popup.rs_1.num.num_txt")->text(), "5개");

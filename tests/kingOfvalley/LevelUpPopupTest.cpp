@@ -1,8 +1,6 @@
 // The level-up popup of the result page, frame by frame: the bar's run across the levels
 // gained with the numbers turning at frame 110, the cues' sounds, the hundreds, and a close
 // while the bar still runs.
-#include <filesystem>
-
 #include "ValleyFixture.h"
 
 #include "miniGame/PopupLevelUp.h"
@@ -148,13 +146,6 @@ TEST_F(LevelUpPopup, EffectSoundsOffPlayNeither) {
     EXPECT_FALSE(playedSound("$snd_reward_on"));
     EXPECT_EQ(shown(), "02");
     Tamsel::isEffectSnd = true;
-}
-
-TEST_F(LevelUpPopup, Screenshot) {
-    open(9, 80, 10, 40);
-    ASSERT_TRUE(until([&] { return bar() >= 112; }, 10000));
-    const auto path = (std::filesystem::temp_directory_path() / "tamsel_valley_levelup.png").string();
-    EXPECT_TRUE(h.screenshot(path)) << path;
 }
 
 }  // namespace

@@ -1,8 +1,6 @@
 // The valley's ready page, driven as a child would: the item picks and their cost, the three
 // refusals, the picks handed to the start request in slot order, and the ways out (the gacha
 // for snacks or coins, back to where the run came from).
-#include <filesystem>
-
 #include "ValleyFixture.h"
 
 #include "kingOfvalley/StartPage.h"
@@ -219,16 +217,6 @@ TEST_F(ReadyPage, TheCoinButtonAndBackLeave) {
         EXPECT_EQ(Tamsel::cur_page, from);
         EXPECT_EQ(h.sounds().playedSounds().back(), "$v_snd_tap");
     }
-}
-
-TEST_F(ReadyPage, Screenshot) {
-    stock(3000, 2, {{11, 2}, {13, 10}});
-    enterRun(1, 5);
-    pick(0);
-    pick(4);
-    h.frames(2);
-    const auto path = (std::filesystem::temp_directory_path() / "tamsel_valley_ready.png").string();
-    EXPECT_TRUE(h.screenshot(path)) << path;
 }
 
 }  // namespace

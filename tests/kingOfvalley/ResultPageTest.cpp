@@ -1,8 +1,6 @@
 // The valley's result page on the virtual clock: the four phases and the level-up popup after
 // the last of them, the point items' rolls, the counters' places, the coins by the run's mode,
 // and home at any moment with nothing left to fire.
-#include <filesystem>
-
 #include "ValleyFixture.h"
 
 #include "kingOfvalley/EndPage.h"
@@ -254,33 +252,6 @@ TEST_F(ResultPage, HomeAt500MsLeavesNothingToFire) {
         EXPECT_EQ(h.runtime().nextTimerDue(), -1);
         EXPECT_TRUE(doc->isBgmPlaying);
     }
-}
-
-TEST_F(ResultPage, Screenshot) {
-    show({.clear = true,
-          .stars = 3,
-          .score = 48250,
-          .best = 31000,
-          .items = {14, 17},
-          .beforeLevel = 7,
-          .beforePer = 40,
-          .nextLevel = 7,
-          .nextPer = 90,
-          .mode = 2});
-    h.advance(4000);
-    const auto path = (std::filesystem::temp_directory_path() / "tamsel_valley_result.png").string();
-    EXPECT_TRUE(h.screenshot(path)) << path;
-    show({.clear = false,
-          .stars = 0,
-          .score = 2100,
-          .best = 31000,
-          .beforeLevel = 7,
-          .beforePer = 40,
-          .nextLevel = 8,
-          .nextPer = 20});
-    h.advance(8000);
-    const auto over = (std::filesystem::temp_directory_path() / "tamsel_valley_result_over.png").string();
-    EXPECT_TRUE(h.screenshot(over)) << over;
 }
 
 }  // namespace

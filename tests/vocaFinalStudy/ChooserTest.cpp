@@ -1,7 +1,6 @@
 // The review chooser asked for as page 41: the level shown, the unit states, taps that count
 // only under 3 px of list movement, the list's own fling, the hand-over and the back key.
 #include <cmath>
-#include <filesystem>
 
 #include "hub/HubFixture.h"
 #include "platform/ComboBox.h"
@@ -181,13 +180,6 @@ TEST_F(ChooserTest, TheBackKeyAndButtonLeadHome) {
     ASSERT_TRUE(h.tap("vocaFinalStudyPage_m.gnb_m.btn_back"));
     h.frames(2);
     EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
-}
-
-TEST_F(ChooserTest, Screenshot) {
-    fx_jindo().curFinalLevel = 1;
-    go(Tamsel::VOCAFINALSTUDY_PAGE);
-    h.frames(2);
-    EXPECT_TRUE(h.screenshot((std::filesystem::temp_directory_path() / "tamsel_review_chooser.png").string()));
 }
 
 }  // namespace

@@ -188,16 +188,5 @@ TEST_F(StartBonusTest, TheGameClearSoundIsMadeOnlyWithEffectsOn) {
     Tamsel::isEffectSnd = true;
 }
 
-TEST_F(StartBonusTest, Screenshots) {
-    startReview(2, 7, 2);
-    h.frames(70);
-    EXPECT_TRUE(h.screenshot("/tmp/tamsel_review_start.png"));
-    loaded();
-    VocaFinalStudy::run.heart = 4;
-    review()->changePage(VocaFinalStudy::BONUS_PAGE);
-    h.frames(60);
-    EXPECT_TRUE(h.screenshot("/tmp/tamsel_review_bonus.png"));
-}
-
 }  // namespace
 }  // namespace reviewtest

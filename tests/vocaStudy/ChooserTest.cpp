@@ -30,7 +30,6 @@ TEST(VocaStudyChooser, ATapHandsOverTheUnitAndItsState) {
     EXPECT_EQ(f.chooser()->selLevel, 1u);
     EXPECT_EQ(f.text(f.unitPath(1) + ".unit_txt"), "unit 1");
     EXPECT_EQ(f.text(f.unitPath(1) + ".reNum_m.txt"), "1");
-    h.screenshot("/tmp/vs/chooser.png");
     // A unit not open takes no tap.
     ASSERT_TRUE(h.tap(f.unitPath(9)));
     EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCASTUDY_PAGE);
@@ -157,7 +156,6 @@ TEST(VocaStudyChooser, BackFromADeclinedDownload) {
     h.frames(2);
     EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCASTUDY_PAGE);
     ASSERT_TRUE(f.chooser());
-    h.screenshot("/tmp/vs/chooser_declined.png");
     EXPECT_EQ(f.chooser()->selLevel, firstLevel);
     EXPECT_EQ(f.chooser()->container()->y(), firstY);
     EXPECT_TRUE(AlertPopup::alertPopup_ar().empty());

@@ -25,7 +25,6 @@ struct RunFlowTest : VocaStudyFixture {
         ASSERT_TRUE(nextStep());
         ASSERT_EQ(inner(), VocaStudy::CHECKLIST_PAGE);
         h.frames(8);
-        h.screenshot("/tmp/vs/check_start.png");
         for (int i : marked) ASSERT_TRUE(tapWhenThere("vocaStudy_mc.page_m.content_m._mc.sel_" + std::to_string(i) + "._mc.btn_know"));
         ASSERT_TRUE(tapWhenThere("vocaStudy_mc.page_m.bgPaper_m.btn_ok"));
         ASSERT_TRUE(until([&] { return node("step_mc") != nullptr; }));
@@ -47,7 +46,6 @@ void perfectRun(RunFlowTest& f) {
     ASSERT_TRUE(f.nextStep());
     ASSERT_EQ(f.inner(), VocaStudy::PRETEST1_PAGE);
     h.frames(3);
-    h.screenshot("/tmp/vs/p1_intro.png");
     f.answerAll();
     ASSERT_TRUE(f.nextStep());
     ASSERT_EQ(f.inner(), VocaStudy::PRETEST2_PAGE);
@@ -84,7 +82,6 @@ void perfectRun(RunFlowTest& f) {
     EXPECT_EQ(f.text("voca_result.content_m._mc.box_m.box_4._mc.txt_m.txt"), "3,000코인");
     EXPECT_EQ(f.text("voca_result.content_m._mc.box_m.box_1._mc.txt_m.txt"), "2루비");
     EXPECT_EQ(f.text("voca_result.content_m.rs_popup.rs_content_m.cookieTxt.txt"), "30쿠키");
-    h.screenshot("/tmp/vs/result.png");
     ASSERT_TRUE(f.tapWhenThere("voca_result.bgPaper_m.btn_out"));
     EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
 }
@@ -133,7 +130,6 @@ TEST(VocaStudyRun, NothingMarkedAndAMissInEachTestLoopsBackToTheCards) {
     ASSERT_TRUE(f.nextStep());
     ASSERT_EQ(f.inner(), VocaStudy::FLASHCARD_PAGE);
     h.frames(30);
-    h.screenshot("/tmp/vs/card.png");
     f.typeAllCards();
     EXPECT_EQ(VocaStudy::run.score, 12000);  // ten cards at 1200
     ASSERT_TRUE(f.nextStep());
@@ -143,7 +139,6 @@ TEST(VocaStudyRun, NothingMarkedAndAMissInEachTestLoopsBackToTheCards) {
     ASSERT_TRUE(f.nextStep());
     ASSERT_EQ(f.inner(), VocaStudy::TEST2_PAGE);
     h.frames(20);
-    h.screenshot("/tmp/vs/test2.png");
     f.answerAll([](std::int32_t w) { return w == 7; });
     EXPECT_EQ(VocaStudy::run.studyWord_ar, (std::vector<std::int32_t>{3, 7}));
     const std::int32_t pointsAfterFirstCycle = VocaStudy::run.percentScore;
@@ -523,7 +518,6 @@ TEST(VocaStudyResult, NoSuccessRewardOrMoreThanFive) {
             auto title = std::dynamic_pointer_cast<platform::MovieClip>(f.node("voca_result.bgPaper_m.title_m"));
             ASSERT_TRUE(f.until([&] { return title = std::dynamic_pointer_cast<platform::MovieClip>(f.node("voca_result.bgPaper_m.title_m")), title != nullptr; }));
             ASSERT_TRUE(f.until(out, 300));
-            h.screenshot("/tmp/vs/result_nobox.png");
             EXPECT_EQ(title->currentFrame(), 3);  // cleared, without boxes
         } else {
             EXPECT_EQ(end->variant(), EndPage::Variant::Boxes);
@@ -532,7 +526,6 @@ TEST(VocaStudyResult, NoSuccessRewardOrMoreThanFive) {
             for (int b : {3, 0, 4, 1, 2}) ASSERT_TRUE(f.tapWhenThere(box(b)));
             ASSERT_TRUE(f.until(out, 1200));
             h.frames(5);
-            h.screenshot("/tmp/vs/result_seven.png");
             int k = 1;
             for (int b : {3, 0, 4, 1, 2})
                 EXPECT_EQ(f.text(box(b) + "._mc.txt_m.txt"), com::tavrin::PexorUtil::insertComma(1000 * k++) + "코인") << b;

@@ -1,10 +1,7 @@
-// Pictures of the friend pages, for looking at the art: each is rendered headless into the
-// temp folder (tamsel_friends_*.png).
-#include <gtest/gtest.h>
-
-#include <filesystem>
-
-#include "FriendFixture.h"
+// Pictures of the friend pages: the hub, the requests, the search and its recommendations, the
+// inbox, a note being written, the blocks.
+#include "friends/FriendFixture.h"
+#include "Shots.h"
 
 namespace friendtest {
 namespace {
@@ -12,7 +9,7 @@ namespace {
 struct FriendScreens : FriendFixture {
     void shot(const std::string& name) {
         h.frames(2);
-        const auto path = (std::filesystem::temp_directory_path() / ("tamsel_friends_" + name + ".png")).string();
+        const auto path = shots::path("friends_" + name + ".png");
         EXPECT_TRUE(h.screenshot(path)) << path;
     }
 };
