@@ -28,8 +28,7 @@ std::uint64_t allocationCount();
 
 // A software renderer drawing into a surface of the full stage size.
 struct SoftwareTarget {
-    explicit SoftwareTarget(int w = 1080, int h = 1920)
-        : SoftwareTarget(w, h, 0) {}
+    explicit SoftwareTarget(int w = 1080, int h = 1920) : SoftwareTarget(w, h, 0) {}
     // Clears the surface to `fill` first (a frame that does not cover it all shows it).
     SoftwareTarget(int w, int h, std::uint32_t fill)
         : surface(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGB888)),
@@ -47,17 +46,15 @@ struct SoftwareTarget {
         SDL_RenderPresent(sdl);
     }
     // Stage to output pixels, as the renderer fits the stage to this target.
-    platform::Matrix view() const {
-        return platform::Viewport::fit(surface->w, surface->h, 1080, 1920).matrix();
-    }
+    platform::Matrix view() const { return platform::Viewport::fit(surface->w, surface->h, 1080, 1920).matrix(); }
 
     platform::SurfacePtr surface;
     SDL_Renderer* sdl;
     std::unique_ptr<platform::Renderer> renderer;
 };
 
-inline std::shared_ptr<platform::TextField> label(const std::string& text, double size, std::uint32_t color,
-                                                  double w, double h) {
+inline std::shared_ptr<platform::TextField> label(const std::string& text, double size, std::uint32_t color, double w,
+                                                  double h) {
     auto t = platform::make<platform::TextField>();
     platform::TextFormat f;
     f.size = size;
@@ -117,7 +114,6 @@ inline std::shared_ptr<platform::Sprite> unitMap(int units = 200) {
     }
     return map;
 }
-
 
 // A game page: 400 animated clips (a 30-frame timeline each, the body squashing and
 // stretching), each with a word label, moved by tweens and by per-frame code, plus a score text

@@ -24,9 +24,8 @@ void BM_FrameListeners(benchmark::State& state) {
     for (int i = 0; i < count; ++i) {
         auto clip = make<Sprite>();
         Sprite* raw = clip.get();
-        clip->addEventListener(events::ENTER_FRAME, ListenerKey::of(raw), [raw](Event&) {
-            raw->setX(raw->x() >= 1080 ? 0 : raw->x() + 3);
-        });
+        clip->addEventListener(events::ENTER_FRAME, ListenerKey::of(raw),
+                               [raw](Event&) { raw->setX(raw->x() >= 1080 ? 0 : raw->x() + 3); });
         rt.stage().addChild(clip);
         clips.push_back(std::move(clip));
     }
@@ -34,8 +33,8 @@ void BM_FrameListeners(benchmark::State& state) {
     for (auto _ : state) rt.tick(now += 33);
     state.counters["listeners"] = count;
     // Seconds per listener per frame (shown as ns or us).
-    state.counters["perListener"] = benchmark::Counter(
-        count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    state.counters["perListener"] =
+        benchmark::Counter(count, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_FrameListeners)->Arg(100)->Arg(400)->Arg(1600)->Arg(6400)->Unit(benchmark::kMicrosecond);
 

@@ -42,7 +42,7 @@ public:
             const bool blend = !part.opaque;
             Call* last = calls_.empty() ? nullptr : &calls_.back();
             const bool sameRects = last && rows && last->rects && last->blend == blend && last->color.r == c.r &&
-                                   last->color.g == c.g && last->color.b == c.b && last->color.a == c.a;
+                last->color.g == c.g && last->color.b == c.b && last->color.a == c.a;
             const bool sameTriangles = last && !rows && !last->rects && last->blend == blend;
             if (!sameRects && !sameTriangles) calls_.push_back({rows, blend, c, {}});
             calls_.back().parts.push_back(part);
@@ -55,9 +55,10 @@ public:
         for (size_t i = 0; i < mesh_.vertices.size(); ++i) {
             const SDL_Vertex& v = mesh_.vertices[i];
             const double x = v.position.x, y = v.position.y;
-            vertices_[i] = {{static_cast<float>(m.a * x + m.c * y + m.tx), static_cast<float>(m.b * x + m.d * y + m.ty)},
-                            v.color,
-                            v.tex_coord};
+            vertices_[i] = {
+                {static_cast<float>(m.a * x + m.c * y + m.tx), static_cast<float>(m.b * x + m.d * y + m.ty)},
+                v.color,
+                v.tex_coord};
         }
         using Kind = platform::Mesh::Part::Kind;
         const bool upright = platform::keepsUpright(m);
@@ -249,8 +250,8 @@ public:
 
 private:
     struct Piece {
-        bool own = false;         // the unit's own graphics (culled with the unit)
-        bool nested = false;      // inside a child sprite of the unit, whose matrix is `parent`
+        bool own = false;  // the unit's own graphics (culled with the unit)
+        bool nested = false;  // inside a child sprite of the unit, whose matrix is `parent`
         platform::Matrix parent;
         platform::Matrix matrix;
         platform::Rect bounds;
@@ -274,7 +275,8 @@ private:
             p.matrix = child->matrix();
             p.bounds = child->localBounds();
             auto* sprite = dynamic_cast<platform::Sprite*>(child.get());
-            if (auto* tf = child->asTextField()) p.runs = texts_.runsOf(*tf, textScale);
+            if (auto* tf = child->asTextField())
+                p.runs = texts_.runsOf(*tf, textScale);
             else if (auto* shape = dynamic_cast<platform::Shape*>(child.get()))
                 p.mesh = std::make_unique<ReferenceMesh>(shape->graphics(), pixelScale);
             else if (sprite)
@@ -318,8 +320,7 @@ public:
             platform::Shape* body = bodyOf(*mover.clip);
             const platform::Matrix bodyLocal = body->matrix();
             const platform::Matrix lm = mover.label->matrix();
-            const platform::Rect clipBounds =
-                bodyLocal.applyToRect(ballBounds_).unite(lm.applyToRect(labelBounds_));
+            const platform::Rect clipBounds = bodyLocal.applyToRect(ballBounds_).unite(lm.applyToRect(labelBounds_));
             if (!onScreen(cm.applyToRect(clipBounds), w, h)) continue;
             const platform::Matrix bm = cm * bodyLocal;
             if (onScreen(bm.applyToRect(ballBounds_), w, h)) ball_->draw(sdl, bm, {0, 0, w, h}, counts);

@@ -41,12 +41,10 @@ struct PairTiming {
         return std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
     }
     void report(benchmark::State& state) const {
-        state.counters["referenceMs"] =
-            benchmark::Counter(reference * 1000, benchmark::Counter::kAvgIterations);
+        state.counters["referenceMs"] = benchmark::Counter(reference * 1000, benchmark::Counter::kAvgIterations);
         state.counters["ratio"] = reference > 0 ? ours / reference : 0;
         // Share of a 33 ms frame (30 frames a second).
-        state.counters["frameShare"] =
-            benchmark::Counter(ours / 0.033, benchmark::Counter::kAvgIterations);
+        state.counters["frameShare"] = benchmark::Counter(ours / 0.033, benchmark::Counter::kAvgIterations);
     }
 };
 
@@ -91,8 +89,8 @@ void BM_UnitMapFrame(benchmark::State& state) {
     }
     report(state, *target.renderer);
     timing.report(state);
-    state.counters["allocsPerDraw"] = benchmark::Counter(static_cast<double>(drawAllocs),
-                                                         benchmark::Counter::kAvgIterations);
+    state.counters["allocsPerDraw"] =
+        benchmark::Counter(static_cast<double>(drawAllocs), benchmark::Counter::kAvgIterations);
 }
 BENCHMARK(BM_UnitMapFrame)->Arg(1080)->Arg(540)->UseManualTime()->Unit(benchmark::kMillisecond);
 
@@ -186,8 +184,10 @@ void BM_DirectSdl1000RectsAndTexts(benchmark::State& state) {
         SDL_SetRenderDrawBlendMode(sdl, SDL_BLENDMODE_BLEND);
         for (int i = 0; i < 1000; ++i) {
             const int x = (i % 25) * 43, y = (i / 25) * 48;
-            if (i % 2) SDL_SetRenderDrawColor(sdl, 0x43, 0xA0, 0x47, 255);
-            else SDL_SetRenderDrawColor(sdl, 0x1E, 0x88, 0xE5, 255);
+            if (i % 2)
+                SDL_SetRenderDrawColor(sdl, 0x43, 0xA0, 0x47, 255);
+            else
+                SDL_SetRenderDrawColor(sdl, 0x1E, 0x88, 0xE5, 255);
             const SDL_Rect r{x, y, 40, 44};
             SDL_RenderFillRect(sdl, &r);
             if (SDL_Texture* t = textures[i % 100]) {

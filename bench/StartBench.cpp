@@ -43,8 +43,8 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     const std::string storage = std::filesystem::temp_directory_path() / "tamsel-start-bench";
     std::filesystem::create_directories(storage);
     // No service answers on port 9: the app starts, draws its first frame and exits.
-    const std::vector<std::string> app = {TAMSEL_APP_PATH, "--headless", "--run-ms", "0", "--server",
-                                          "http://127.0.0.1:9", "--storage", storage};
+    const std::vector<std::string> app = {TAMSEL_APP_PATH, "--headless",         "--run-ms",  "0",
+                                          "--server",      "http://127.0.0.1:9", "--storage", storage};
     const std::vector<std::string> reference = {TAMSEL_FIRST_FRAME_REFERENCE};
     double ours = 0, theirs = 0;
     for (auto _ : state) {

@@ -56,7 +56,8 @@ private:
                 if (runs.empty()) runs = texts_.runsOf(*tf, pixelScale_);
                 for (const auto& r : runs) texts_.draw(r, m, pixelScale_, counts);
             } else if (auto* shape = dynamic_cast<platform::Shape*>(child.get())) {
-                if (bench::onScreen(m.applyToRect(shape->localBounds()), w, h)) mesh(shape->graphics()).draw(target_.sdl, m, {0, 0, w, h}, counts);
+                if (bench::onScreen(m.applyToRect(shape->localBounds()), w, h))
+                    mesh(shape->graphics()).draw(target_.sdl, m, {0, 0, w, h}, counts);
             } else if (auto* sprite = dynamic_cast<platform::Sprite*>(child.get())) {
                 mesh(sprite->graphics()).draw(target_.sdl, m, {0, 0, w, h}, counts);
                 walk(*sprite, m, counts);
@@ -82,7 +83,7 @@ std::string startReply() {
     for (const char* w : {"butterflywingspan", "thunderstormcloud", "watermelonpicnics", "grasshopperjumped"})
         words += std::string("<wordInfo><word>") + w + "</word><mean>낱말</mean><snd>" + w + ".mp3</snd></wordInfo>";
     return "<DATA><RS>true</RS><head><uIdx>42</uIdx><useCoin>0</useCoin></head><wordList>" + words +
-           "</wordList><useItemList/><SuccessRewardList/><FailRewardList/></DATA>";
+        "</wordList><useItemList/><SuccessRewardList/><FailRewardList/></DATA>";
 }
 
 // The battle page of a run with a companion, the second word (16 or 17 letters: 24 keys) at stage 2
@@ -167,7 +168,7 @@ void BM_ValleyBattle(benchmark::State& state) {
     if (!battle.game() || battle.game()->state().keyboardBtnNum != 25) {
         const auto s = battle.game() ? battle.game()->state() : GamePage::State{};
         const std::string why = "the battle did not reach its busy round: seq " + std::to_string(s.curSeq) + " of " +
-                                std::to_string(s.totalSeq) + ", keys " + std::to_string(s.keyboardBtnNum - 1);
+            std::to_string(s.totalSeq) + ", keys " + std::to_string(s.keyboardBtnNum - 1);
         state.SkipWithError(why.c_str());
         return;
     }
@@ -182,7 +183,9 @@ void BM_ValleyBattle(benchmark::State& state) {
     double tick = 0, draw = 0, ref = 0;
     counts = {};
     using clock = std::chrono::steady_clock;
-    auto seconds = [](clock::time_point a, clock::time_point b) { return std::chrono::duration<double>(b - a).count(); };
+    auto seconds = [](clock::time_point a, clock::time_point b) {
+        return std::chrono::duration<double>(b - a).count();
+    };
     for (auto _ : state) {
         battle.input();
         const auto t0 = clock::now();

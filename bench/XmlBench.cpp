@@ -17,9 +17,9 @@ const std::string& reply() {
         for (int i = 0; s.size() < 100 * 1024; ++i) {
             const auto& w = words[i % 4];
             s += "<item idx=\"" + std::to_string(i) + "\" level=\"" + std::to_string(i % 6 + 1) + "\" unit=\"" +
-                 std::to_string(i % 40 + 1) + "\"><word>" + w[0] + "</word><mean><![CDATA[" + w[1] +
-                 "]]></mean><sound>snd_" + w[0] + "_" + std::to_string(i) +
-                 ".mp3</sound><score>" + std::to_string(i * 7 % 100) + "</score></item>";
+                std::to_string(i % 40 + 1) + "\"><word>" + w[0] + "</word><mean><![CDATA[" + w[1] +
+                "]]></mean><sound>snd_" + w[0] + "_" + std::to_string(i) + ".mp3</sound><score>" +
+                std::to_string(i * 7 % 100) + "</score></item>";
         }
         s += "</list></data>";
         return s;
@@ -35,8 +35,7 @@ void BM_XmlReply100KB(benchmark::State& state) {
         size_t chars = 0;
         for (const auto& item : doc.root().child("list").children("item")) {
             sum += item.child("score").number();
-            chars += item.child("word").text().size() + item.child("mean").text().size() +
-                     item.attribute("idx").size();
+            chars += item.child("word").text().size() + item.child("mean").text().size() + item.attribute("idx").size();
         }
         benchmark::DoNotOptimize(sum);
         benchmark::DoNotOptimize(chars);

@@ -37,8 +37,7 @@ int main(int, char**) {
     }
     SDL_RenderPresent(renderer);
     SDL_Event e;
-    while (SDL_PollEvent(&e)) {
-    }
+    while (SDL_PollEvent(&e)) {}
     if (font) TTF_CloseFont(font);
     TTF_Quit();
     Mix_Quit();

@@ -39,17 +39,18 @@ void registerAccountPages() {
         p->drawPage();
         return p;
     });
-    registry.add(Tamsel::MEMBER_REG_PAGE, PageDescriptor(quits).takesHandOverFrom({Tamsel::SELGENIE_PAGE}), [](Tamsel& t, const HandOver& h) {
-        auto p = std::make_shared<MemberReg>(t);
-        // Only the genie choice hands a genie on; without it the form keeps the choice
-        // page's own defaults rather than sending character 0.
-        if (h.given && h.first > 0 && h.second > 0)
-            p->setGenie(static_cast<std::uint32_t>(h.first), static_cast<std::uint32_t>(h.second));
-        else
-            p->setGenie(4, 3);
-        p->drawPage();
-        return p;
-    });
+    registry.add(Tamsel::MEMBER_REG_PAGE, PageDescriptor(quits).takesHandOverFrom({Tamsel::SELGENIE_PAGE}),
+                 [](Tamsel& t, const HandOver& h) {
+                     auto p = std::make_shared<MemberReg>(t);
+                     // Only the genie choice hands a genie on; without it the form keeps the choice
+                     // page's own defaults rather than sending character 0.
+                     if (h.given && h.first > 0 && h.second > 0)
+                         p->setGenie(static_cast<std::uint32_t>(h.first), static_cast<std::uint32_t>(h.second));
+                     else
+                         p->setGenie(4, 3);
+                     p->drawPage();
+                     return p;
+                 });
     // The notice page is dropped without end() when it is left.
     auto notice = quits;
     notice.endOnLeave = false;

@@ -52,23 +52,16 @@ inline std::string textOf(const std::shared_ptr<platform::TextField>& field) {
 inline bool answerLoginReply(const LoginReply::Result& result, Tamsel& tamsel, PageKit& kit,
                              std::function<void()> onKeyFailureOk) {
     switch (result.outcome) {
-        case LoginReply::Outcome::NewVersion:
-            kit.box(LoginReply::NEW_VERSION_TEXT);
-            return true;
+        case LoginReply::Outcome::NewVersion: kit.box(LoginReply::NEW_VERSION_TEXT); return true;
         case LoginReply::Outcome::KeyFailure:
             // The stored login stays: the next start tries it again.
             Tamsel::isLogout = true;
             kit.okBox(LoginReply::KEY_FAILURE_TEXT, std::move(onKeyFailureOk));
             return true;
-        case LoginReply::Outcome::Damaged:
-            kit.box(LoginReply::TRANSPORT_ERROR_TEXT);
-            return true;
-        case LoginReply::Outcome::Success:
-            LoginReply::goMain(tamsel);
-            return true;
+        case LoginReply::Outcome::Damaged: kit.box(LoginReply::TRANSPORT_ERROR_TEXT); return true;
+        case LoginReply::Outcome::Success: LoginReply::goMain(tamsel); return true;
         case LoginReply::Outcome::Refused:
-        case LoginReply::Outcome::SelGenie:
-            return false;
+        case LoginReply::Outcome::SelGenie: return false;
     }
     return false;
 }

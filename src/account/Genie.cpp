@@ -22,8 +22,8 @@ std::uint32_t saturate32(std::int64_t v) {
 Genie::Genie(std::uint32_t seq_, std::uint32_t charID_, std::uint32_t boss_, std::uint32_t basicFace_,
              std::uint32_t level_, std::uint32_t exp_, double phy_, double mana_, double dex_,
              std::uint32_t limitLevel_)
-    : seq(seq_), charID(charID_), boss(boss_), basicFace(basicFace_), level(level_), exp(exp_), phy(phy_),
-      mana(mana_), dex(dex_), limitLevel(limitLevel_) {}
+    : seq(seq_), charID(charID_), boss(boss_), basicFace(basicFace_), level(level_), exp(exp_), phy(phy_), mana(mana_),
+      dex(dex_), limitLevel(limitLevel_) {}
 
 Genie::~Genie() = default;
 

@@ -21,9 +21,8 @@ public:
     static bool validCharID(std::uint32_t id) { return id >= MIN_CHAR_ID && id <= MAX_CHAR_ID; }
     static bool validFace(std::uint32_t face) { return face >= MIN_FACE && face <= MAX_FACE; }
 
-    Genie(std::uint32_t seq, std::uint32_t charID, std::uint32_t boss, std::uint32_t basicFace,
-          std::uint32_t level, std::uint32_t exp, double phy, double mana, double dex,
-          std::uint32_t limitLevel);
+    Genie(std::uint32_t seq, std::uint32_t charID, std::uint32_t boss, std::uint32_t basicFace, std::uint32_t level,
+          std::uint32_t exp, double phy, double mana, double dex, std::uint32_t limitLevel);
     virtual ~Genie();
     Genie(const Genie&) = default;
     Genie& operator=(const Genie&) = default;

@@ -102,8 +102,9 @@ void InitApp::login() {
     // The service could not be reached: a box that only closed left the loading screen waiting
     // for good. Its OK leads to the login page, which shows the stored id, so the child can try
     // again.
-    kit_.request(LoginReply::loginFields(), Tamsel::LOGIN_URL, [this](const platform::XmlNode& root) { loginSuccess(root); },
-                 PageKit::Failure::call([this] { kit_.okBox(LoginReply::TRANSPORT_ERROR_TEXT, [this] { toLogin(); }); }));
+    kit_.request(
+        LoginReply::loginFields(), Tamsel::LOGIN_URL, [this](const platform::XmlNode& root) { loginSuccess(root); },
+        PageKit::Failure::call([this] { kit_.okBox(LoginReply::TRANSPORT_ERROR_TEXT, [this] { toLogin(); }); }));
 }
 
 void InitApp::loginSuccess(const platform::XmlNode& root) {

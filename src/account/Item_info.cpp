@@ -49,12 +49,10 @@ const ItemRow& row(std::uint32_t id) {
 
 bool isListedItem(const Item& item) {
     return Item_info::getItemKind(item.itemID) == 2 && item.itemID != Item_info::COIN_POCKET &&
-           item.itemID != Item_info::COIN_BOX;
+        item.itemID != Item_info::COIN_BOX;
 }
 
-std::int32_t toCount(std::int64_t sum) {
-    return static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX));
-}
+std::int32_t toCount(std::int64_t sum) { return static_cast<std::int32_t>(std::min<std::int64_t>(sum, INT32_MAX)); }
 
 }  // namespace
 

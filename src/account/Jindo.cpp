@@ -61,11 +61,11 @@ bool Jindo::validUnit(std::uint32_t level, std::uint32_t unit) {
 
 std::uint32_t Jindo::nextVocaStage(std::uint32_t stage) {
     switch (stage) {
-    case 1: return 2;
-    case 2: return 7;
-    case 7:
-    case 30: return 30;
-    default: return 1;
+        case 1: return 2;
+        case 2: return 7;
+        case 7:
+        case 30: return 30;
+        default: return 1;
     }
 }
 
@@ -197,13 +197,15 @@ std::vector<TodayUnit> Jindo::getTodayVocaUnits(std::int32_t level) const {
                 break;
             }
             for (const Due& d : kDue)
-                if (slot->reStatus == d.reStatus && slot->kind < d.limit) out.push_back({l, k, 0, d.kind, slot->getStar});
+                if (slot->reStatus == d.reStatus && slot->kind < d.limit)
+                    out.push_back({l, k, 0, d.kind, slot->getStar});
         }
     }
     return out;
 }
 
-std::vector<TodayUnit> Jindo::todayUnplayed(const Store<GameRecord>& store, std::int32_t level, std::int32_t& curLevel) {
+std::vector<TodayUnit> Jindo::todayUnplayed(const Store<GameRecord>& store, std::int32_t level,
+                                            std::int32_t& curLevel) {
     const std::uint32_t today = todayDate();
     std::vector<TodayUnit> out;
     const auto [from, to] = levelRange(level);
@@ -237,7 +239,8 @@ std::vector<Jindo::VocaRow> Jindo::getVocaJindo(std::uint32_t level) {
     std::vector<VocaRow> rows(unitCount(level) + 1);
     for (std::uint32_t k = 1; k < rows.size(); ++k) {
         const auto& r = voca[level][k];
-        rows[k] = r ? VocaRow{STATE_DONE, r->getStar, r->kind, r->reStatus, r->reNum} : VocaRow{STATE_CLOSED, 0, 0, 0, 1};
+        rows[k] =
+            r ? VocaRow{STATE_DONE, r->getStar, r->kind, r->reStatus, r->reNum} : VocaRow{STATE_CLOSED, 0, 0, 0, 1};
     }
     for (const TodayUnit& t : getTodayVocaUnits(static_cast<std::int32_t>(level))) {
         if (t.level != level || t.unit >= rows.size()) continue;

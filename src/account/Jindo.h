@@ -22,8 +22,8 @@ public:
     static constexpr std::uint32_t MAX_LEVEL = 3;
 
     // Unit rows of the choosers, indexed by unit (index 0 unused).
-    using VocaRow = std::array<std::uint32_t, 5>;   // state, stars, stage, review, reNum
-    using GameRow = std::array<std::uint32_t, 4>;   // state, stars, kind, reNum
+    using VocaRow = std::array<std::uint32_t, 5>;  // state, stars, stage, review, reNum
+    using GameRow = std::array<std::uint32_t, 4>;  // state, stars, kind, reNum
     using FinalRow = std::array<std::uint32_t, 3>;  // state, stars, due
     // Row states.
     static constexpr std::uint32_t STATE_DONE = 1;

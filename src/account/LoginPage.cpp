@@ -126,8 +126,9 @@ void LoginPage::chk_login(Event&) {
 
 void LoginPage::login() {
     if (kit_.requestOut()) return;
-    kit_.request(LoginReply::loginFields(), Tamsel::LOGIN_URL, [this](const platform::XmlNode& root) { loginSuccess(root); },
-                 PageKit::Failure::box(LoginReply::TRANSPORT_ERROR_TEXT));
+    kit_.request(
+        LoginReply::loginFields(), Tamsel::LOGIN_URL, [this](const platform::XmlNode& root) { loginSuccess(root); },
+        PageKit::Failure::box(LoginReply::TRANSPORT_ERROR_TEXT));
 }
 
 void LoginPage::loginSuccess(const platform::XmlNode& root) {
@@ -179,9 +180,10 @@ void LoginPage::trial_login() {
         for (std::uint32_t level = 1; level <= 3; ++level)
             tamsel_.jindo->setVocaStudy(level, 1, 3, 180101, 0, 0, 1, 1, 1);
     }
-    kit_.request({{"version", Tamsel::version}}, Tamsel::LOGIN_TRIAL_URL,
-                 [this](const platform::XmlNode& root) { trial_loginSuccess(root); },
-                 PageKit::Failure::call([this] { trial_loginError(); }));
+    kit_.request(
+        {{"version", Tamsel::version}}, Tamsel::LOGIN_TRIAL_URL,
+        [this](const platform::XmlNode& root) { trial_loginSuccess(root); },
+        PageKit::Failure::call([this] { trial_loginError(); }));
 }
 
 void LoginPage::trial_loginSuccess(const platform::XmlNode& root) {

@@ -165,7 +165,8 @@ std::vector<Notice> LoginReply::readNotices(const XmlNode& noticeList) {
 
 std::vector<PackVersion> LoginReply::readPacks(const XmlNode& fileVersion) {
     std::vector<PackVersion> out;
-    for (const XmlNode& f : fileVersion.children("FILE")) out.push_back({f.child("FILENAME").text(), f.child("VERSION").text()});
+    for (const XmlNode& f : fileVersion.children("FILE"))
+        out.push_back({f.child("FILENAME").text(), f.child("VERSION").text()});
     return out;
 }
 
@@ -174,8 +175,8 @@ std::vector<PackVersion> LoginReply::readPacksByLevel(const XmlNode& fileVersion
     for (const XmlNode& f : fileVersion.children("FILE")) {
         const std::uint32_t level = LoginReplyModels::toUint(f.child("LEVEL"));
         if (level >= Tamsel::fileByte_ar.size()) {
-            platform::trace("guest reply: pack " + f.child("FILENAME").text() + " at position " + std::to_string(level) +
-                            " left out");
+            platform::trace("guest reply: pack " + f.child("FILENAME").text() + " at position " +
+                            std::to_string(level) + " left out");
             continue;
         }
         if (out.size() <= level) out.resize(level + 1);
@@ -189,7 +190,8 @@ std::vector<std::optional<LoginItem>> LoginReply::readLoginItems(const XmlNode& 
     for (const XmlNode& item : root.children("LOGIN_ITEM")) {
         // A reward without a count keeps its position, empty.
         if (item.child("ITEMNUM").toInt() > 0)
-            out.push_back(LoginItem{item.child("KIND").text(), item.child("ITEMID").text(), item.child("ITEMNUM").text()});
+            out.push_back(
+                LoginItem{item.child("KIND").text(), item.child("ITEMID").text(), item.child("ITEMNUM").text()});
         else
             out.push_back(std::nullopt);
     }
@@ -204,8 +206,7 @@ void LoginReply::readRecommended(const XmlNode& root) {
         platform::trace("reply: recommended users without FRIEND_RECOM_STUDY; the earlier ones stay");
         return;
     }
-    Tamsel::friendRecom_ar =
-        LoginReplyModels::readFriendList(recom, study, LoginReplyModels::FriendKind::Recommended);
+    Tamsel::friendRecom_ar = LoginReplyModels::readFriendList(recom, study, LoginReplyModels::FriendKind::Recommended);
 }
 
 LoginReply::Result LoginReply::read(const XmlNode& root, Tamsel& tamsel, const Options& options) {

@@ -24,12 +24,12 @@ class LoginReply {
 public:
     enum class Reader { StartUp, LoginPage };
     enum class Outcome {
-        Success,     // the profile is read; the page goes on with goMain()
-        Refused,     // LOGIN "false"; msg holds MSG
-        SelGenie,    // LOGIN "selgenie" (login page only): nothing else was read
+        Success,  // the profile is read; the page goes on with goMain()
+        Refused,  // LOGIN "false"; msg holds MSG
+        SelGenie,  // LOGIN "selgenie" (login page only): nothing else was read
         NewVersion,  // the server has a newer app; index already set
         KeyFailure,  // USERKEY does not match; index already set
-        Damaged,     // a holder the reading needs is missing; nothing past the key was written
+        Damaged,  // a holder the reading needs is missing; nothing past the key was written
     };
     struct Options {
         Reader reader = Reader::StartUp;

@@ -73,8 +73,8 @@ std::vector<std::uint32_t> LoginReplyModels::unitInfoFields(std::string_view lin
 
 std::vector<std::string> LoginReplyModels::missingLoginElements(const XmlNode& root) {
     std::vector<std::string> missing;
-    for (const char* name : {"USERKEY", "STUDY", "GENIE", "FRIEND_LIST", "ITEM_LIST", "NOTICE_LIST", "FILE_VERSION",
-                             "POINT"})
+    for (const char* name :
+         {"USERKEY", "STUDY", "GENIE", "FRIEND_LIST", "ITEM_LIST", "NOTICE_LIST", "FILE_VERSION", "POINT"})
         if (!root.child(name).exists()) missing.emplace_back(name);
     if (hasEntry(root.child("FRIEND_LIST"), "FRIEND") && !root.child("FRIEND_STUDY").exists())
         missing.emplace_back("FRIEND_STUDY");
@@ -138,10 +138,10 @@ bool LoginReplyModels::readGenies(const XmlNode& genie, Genie_info& info) {
                          " face " + std::to_string(face) + " left out");
             continue;
         }
-        auto made = std::make_shared<Genie>(toUint(g.child("SEQ")), charID, toUint(g.child("BOSS")), face,
-                                            levelOf(g.child("LEVEL")), toUint(g.child("EXP")), toReal(g.child("PHY")),
-                                            toReal(g.child("MANA")), toReal(g.child("DEX")),
-                                            levelOf(g.child("LIMITLEVEL")));
+        auto made =
+            std::make_shared<Genie>(toUint(g.child("SEQ")), charID, toUint(g.child("BOSS")), face,
+                                    levelOf(g.child("LEVEL")), toUint(g.child("EXP")), toReal(g.child("PHY")),
+                                    toReal(g.child("MANA")), toReal(g.child("DEX")), levelOf(g.child("LIMITLEVEL")));
         // The leader is the genie whose BOSS text is "1".
         made->boss = g.child("BOSS").text() == "1" ? 1 : 0;
         genies.push_back(std::move(made));
@@ -198,7 +198,8 @@ bool LoginReplyModels::readFriends(const XmlNode& root) {
         return false;
     }
     Tamsel::friend_ar = readFriendList(list, root.child("FRIEND_STUDY"), FriendKind::Friend);
-    if (hasRecom) Tamsel::friendRecom_ar = readFriendList(recom, root.child("FRIEND_RECOM_STUDY"), FriendKind::Recommended);
+    if (hasRecom)
+        Tamsel::friendRecom_ar = readFriendList(recom, root.child("FRIEND_RECOM_STUDY"), FriendKind::Recommended);
     return true;
 }
 
@@ -238,7 +239,7 @@ std::vector<std::shared_ptr<Note>> LoginReplyModels::readNotes(const XmlNode& no
         const std::int32_t face = toInt(n.child("MYGENIEFACE"));
         const bool itemOk = itemID == 0 || (itemID > 0 && Item_info::validItemID(static_cast<std::uint32_t>(itemID)));
         const bool genieOk = genieID > 0 && Genie::validCharID(static_cast<std::uint32_t>(genieID)) && face > 0 &&
-                             Genie::validFace(static_cast<std::uint32_t>(face));
+            Genie::validFace(static_cast<std::uint32_t>(face));
         if (!itemOk || !genieOk) {
             accountTrace("note " + n.child("SEQ").text() + " with item " + std::to_string(itemID) + ", genie " +
                          std::to_string(genieID) + " face " + std::to_string(face) + " left out");
@@ -262,7 +263,8 @@ bool LoginReplyModels::readFriendData(const XmlNode& root, Friend_info& info) {
     if (hasEntry(recom, "FRIEND"))
         Tamsel::friendRecom_ar = readFriendList(recom, root.child("FRIEND_RECOM_STUDY"), FriendKind::Recommended);
     info.allowFriend_ar.clear();
-    for (auto& f : readFriendList(root.child("ALLOWFRIEND_LIST"), root.child("ALLOWFRIEND_STUDY"), FriendKind::Requester))
+    for (auto& f :
+         readFriendList(root.child("ALLOWFRIEND_LIST"), root.child("ALLOWFRIEND_STUDY"), FriendKind::Requester))
         info.allowFriend_ar.push_back(std::move(f));
     info.note_ar.clear();
     for (auto& n : readNotes(root.child("NOTE_LIST"))) info.note_ar.push_back(std::move(n));

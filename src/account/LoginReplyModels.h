@@ -55,9 +55,9 @@ public:
     static bool readFriends(const platform::XmlNode& root);
 
     enum class FriendKind {
-        Friend,       // FRIEND_LIST: friendship and ban, genie under GENIE_*
+        Friend,  // FRIEND_LIST: friendship and ban, genie under GENIE_*
         Recommended,  // FRIEND_RECOM_LIST: friendship 0, not blocked, genie under GENIE_*
-        Requester,    // ALLOWFRIEND_LIST: friendship 0, not blocked, genie under CHARID etc.
+        Requester,  // ALLOWFRIEND_LIST: friendship 0, not blocked, genie under CHARID etc.
     };
     // One list's FRIEND entries, each with its study level and unit from `study` (the entry
     // with the same UIDX text, the last when several; 1 and 1 when none).

@@ -9,8 +9,7 @@ namespace ui = account_ui;
 namespace ev = platform::events;
 
 namespace {
-constexpr const char* NOT_AGREED_TEXT =
-    "회원약관동의와 개인정보수집 및 이용동의에 동의해 주셔야 가입이 가능합니다.";
+constexpr const char* NOT_AGREED_TEXT = "회원약관동의와 개인정보수집 및 이용동의에 동의해 주셔야 가입이 가능합니다.";
 // The height of the window each text shows through.
 constexpr double WINDOW_HEIGHT = 330;
 

@@ -207,12 +207,13 @@ void MemberReg::onPrefix(std::size_t index) {
 // ---- Requests ----
 
 void MemberReg::send(SendPost::Fields fields, const char* url, void (MemberReg::*onEnd)(const platform::XmlNode&)) {
-    kit_.request(std::move(fields), url,
-                 [this, onEnd](const platform::XmlNode& reply) {
-                     rootXML_ = reply;
-                     (this->*onEnd)(reply);
-                 },
-                 PageKit::Failure::box(TRANSPORT_TEXT));
+    kit_.request(
+        std::move(fields), url,
+        [this, onEnd](const platform::XmlNode& reply) {
+            rootXML_ = reply;
+            (this->*onEnd)(reply);
+        },
+        PageKit::Failure::box(TRANSPORT_TEXT));
 }
 
 void MemberReg::chkId(Event&) {

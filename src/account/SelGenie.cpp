@@ -41,7 +41,8 @@ void SelGenie::drawPage() {
         genieBtns_[i]->gotoAndStop(static_cast<int>(STARTERS[i]));
         if (auto face = genieBtns_[i]->find<platform::MovieClip>("_mc")) face->gotoAndStop(3);
     }
-    for (std::size_t i = 0; i < faceBtns_.size(); ++i) faceBtns_[i] = ui::mc(page_mc_, "btn_face_" + std::to_string(i + 1));
+    for (std::size_t i = 0; i < faceBtns_.size(); ++i)
+        faceBtns_[i] = ui::mc(page_mc_, "btn_face_" + std::to_string(i + 1));
     btn_memberReg_ = ui::mc(page_mc_, "btn_memberReg");
     // The three starters, one on top of the other where the art marks the spot; only the
     // chosen one shows.
@@ -179,9 +180,10 @@ void SelGenie::goGenieSave() {
     if (kit_.requestOut()) return;
     Tamsel::playTapSnd();
     buttonEnable(false);
-    kit_.request({{"uid", Tamsel::uid}, {"charID", std::to_string(selGenieID)}, {"basicFace", std::to_string(selFaceSeq)}},
-                 Tamsel::SELGENIE_SAVE_URL, [this](const platform::XmlNode& root) { saveEnd(root); },
-                 PageKit::Failure::box(LoginReply::TRANSPORT_ERROR_TEXT, [this] { buttonEnable(true); }));
+    kit_.request(
+        {{"uid", Tamsel::uid}, {"charID", std::to_string(selGenieID)}, {"basicFace", std::to_string(selFaceSeq)}},
+        Tamsel::SELGENIE_SAVE_URL, [this](const platform::XmlNode& root) { saveEnd(root); },
+        PageKit::Failure::box(LoginReply::TRANSPORT_ERROR_TEXT, [this] { buttonEnable(true); }));
 }
 
 void SelGenie::saveEnd(const platform::XmlNode& root) {

@@ -43,7 +43,7 @@ void ServiceIntro::onTap(Event&) {
     // The last screen: on to where the introduction was opened from.
     kit_.unlisten(page_mc_, ev::CLICK, this, &ServiceIntro::onTap);
     corvuButton(false);
-    kit_.go( Tamsel::before_page == Tamsel::MAIN_PAGE ? Tamsel::MAIN_PAGE : Tamsel::LOGIN_PAGE);
+    kit_.go(Tamsel::before_page == Tamsel::MAIN_PAGE ? Tamsel::MAIN_PAGE : Tamsel::LOGIN_PAGE);
 }
 
 void ServiceIntro::goCorvu(Event&) {

@@ -9,15 +9,15 @@
 struct TodayUnit {
     std::uint32_t level = 0;
     std::uint32_t unit = 0;
-    std::uint32_t flag = 0;   // 0 plain; anything else a today's unit with the present box
-    std::uint32_t kind = 0;   // word study: 0 new unit, 1/2/7 a review; games: 1
+    std::uint32_t flag = 0;  // 0 plain; anything else a today's unit with the present box
+    std::uint32_t kind = 0;  // word study: 0 new unit, 1/2/7 a review; games: 1
     std::uint32_t stars = 0;  // word-study reviews: the record's stars
 
     bool operator==(const TodayUnit&) const = default;
 
     std::string toString() const {
         return std::to_string(level) + "|" + std::to_string(unit) + "|" + std::to_string(flag) + "|" +
-               std::to_string(kind) + "|" + std::to_string(stars);
+            std::to_string(kind) + "|" + std::to_string(stars);
     }
 
     // Reads an entry text; null unless it has five unsigned decimal fields.

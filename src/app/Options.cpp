@@ -51,17 +51,29 @@ Options parseOptions(int argc, char** argv) {
             into = argv[++i];
         };
         std::string tmp;
-        if (a == "--server") value(cfg.serverBase);
-        else if (a == "--downloads") value(cfg.downloadBase);
-        else if (a == "--mobile-web") value(cfg.mobileWebBase);
-        else if (a == "--ca-file") value(cfg.caFile);
-        else if (a == "--storage") value(cfg.storageDir);
-        else if (a == "--assets") value(cfg.assetDir);
-        else if (a == "--headless") o.headless = true;
-        else if (a == "--screenshot") value(o.screenshot);
-        else if (a == "--script") { value(o.script); o.headless = true; }
-        else if (a == "--user-key-sep") value(cfg.userKeySeparator);
-        else if (a == "--upper-digests") cfg.upperCaseDigests = true;
+        if (a == "--server")
+            value(cfg.serverBase);
+        else if (a == "--downloads")
+            value(cfg.downloadBase);
+        else if (a == "--mobile-web")
+            value(cfg.mobileWebBase);
+        else if (a == "--ca-file")
+            value(cfg.caFile);
+        else if (a == "--storage")
+            value(cfg.storageDir);
+        else if (a == "--assets")
+            value(cfg.assetDir);
+        else if (a == "--headless")
+            o.headless = true;
+        else if (a == "--screenshot")
+            value(o.screenshot);
+        else if (a == "--script") {
+            value(o.script);
+            o.headless = true;
+        } else if (a == "--user-key-sep")
+            value(cfg.userKeySeparator);
+        else if (a == "--upper-digests")
+            cfg.upperCaseDigests = true;
         else if (a == "--run-ms") {
             value(tmp);
             o.runMs = std::atoll(tmp.c_str());
@@ -71,8 +83,10 @@ Options parseOptions(int argc, char** argv) {
             if (std::sscanf(tmp.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight) != 2 || o.windowWidth <= 0 ||
                 o.windowHeight <= 0)
                 o.error = "--window takes WIDTHxHEIGHT";
-        } else if (a == "--help" || a == "-h") o.help = true;
-        else o.error = "unknown option " + std::string(a);
+        } else if (a == "--help" || a == "-h")
+            o.help = true;
+        else
+            o.error = "unknown option " + std::string(a);
     }
     // The server joins id and index by exactly one character; anything else could never match.
     if (o.error.empty() && cfg.userKeySeparator.size() != 1)

@@ -7,11 +7,11 @@ namespace app {
 struct Options {
     bool headless = false;
     int windowWidth = 540, windowHeight = 960;
-    std::string script;           // run this scenario headless and exit with its result
-    std::string screenshot;       // headless: write the stage here before exiting
-    long long runMs = 5000;       // headless without a script: how long to run
-    bool runMsGiven = false;      // --run-ms given: also a window closes after that time
-    std::string error;            // a bad command line
+    std::string script;  // run this scenario headless and exit with its result
+    std::string screenshot;  // headless: write the stage here before exiting
+    long long runMs = 5000;  // headless without a script: how long to run
+    bool runMsGiven = false;  // --run-ms given: also a window closes after that time
+    std::string error;  // a bad command line
     bool help = false;
 };
 

@@ -71,9 +71,7 @@ std::int64_t wallMs() {
 void deliverEvent(const SDL_Event& e, platform::Runtime& rt, const platform::Viewport& view, bool& quit) {
     auto& stage = rt.stage();
     switch (e.type) {
-        case SDL_QUIT:
-            quit = true;
-            break;
+        case SDL_QUIT: quit = true; break;
         case SDL_WINDOWEVENT:
             if (e.window.event == SDL_WINDOWEVENT_FOCUS_LOST || e.window.event == SDL_WINDOWEVENT_MINIMIZED)
                 rt.app().deactivate();
@@ -87,26 +85,27 @@ void deliverEvent(const SDL_Event& e, platform::Runtime& rt, const platform::Vie
             const int wx = e.type == SDL_MOUSEMOTION ? e.motion.x : e.button.x;
             const int wy = e.type == SDL_MOUSEMOTION ? e.motion.y : e.button.y;
             const platform::Point p = view.windowToStage(wx, wy);
-            if (e.type == SDL_MOUSEBUTTONDOWN) stage.pointerDown(p.x, p.y);
-            else if (e.type == SDL_MOUSEBUTTONUP) stage.pointerUp(p.x, p.y);
-            else stage.pointerMove(p.x, p.y);
+            if (e.type == SDL_MOUSEBUTTONDOWN)
+                stage.pointerDown(p.x, p.y);
+            else if (e.type == SDL_MOUSEBUTTONUP)
+                stage.pointerUp(p.x, p.y);
+            else
+                stage.pointerMove(p.x, p.y);
             break;
         }
         case SDL_KEYDOWN: {
             const SDL_Keycode k = e.key.keysym.sym;
-            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK) stage.keyDown(platform::keys::BACK);
-            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER) stage.keyDown(platform::keys::ENTER);
-            else if (k == SDLK_BACKSPACE) stage.keyDown(platform::keys::BACKSPACE);
+            if (k == SDLK_ESCAPE || k == SDLK_AC_BACK)
+                stage.keyDown(platform::keys::BACK);
+            else if (k == SDLK_RETURN || k == SDLK_KP_ENTER)
+                stage.keyDown(platform::keys::ENTER);
+            else if (k == SDLK_BACKSPACE)
+                stage.keyDown(platform::keys::BACKSPACE);
             break;
         }
-        case SDL_TEXTINPUT:
-            stage.textInput(e.text.text);
-            break;
-        case SDL_TEXTEDITING:
-            stage.textEditing(e.edit.text);
-            break;
-        default:
-            break;
+        case SDL_TEXTINPUT: stage.textInput(e.text.text); break;
+        case SDL_TEXTEDITING: stage.textEditing(e.edit.text); break;
+        default: break;
     }
     rt.drainReleases();
 }
@@ -119,8 +118,8 @@ int runApp(const app::Options& o) {
         std::fprintf(stderr, "tamsel: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
-    SDL_Window* window = SDL_CreateWindow("탐셀 영단어", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          o.windowWidth, o.windowHeight, SDL_WINDOW_RESIZABLE);
+    SDL_Window* window = SDL_CreateWindow("탐셀 영단어", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
+                                          o.windowHeight, SDL_WINDOW_RESIZABLE);
     if (!window) {
         std::fprintf(stderr, "tamsel: cannot open a window: %s\n", SDL_GetError());
         SDL_Quit();
@@ -171,8 +170,10 @@ int runApp(const app::Options& o) {
             const bool wantText = rt->stage().textInputWanted();
             if (wantText != textInputOn) {
                 textInputOn = wantText;
-                if (wantText) SDL_StartTextInput();
-                else SDL_StopTextInput();
+                if (wantText)
+                    SDL_StartTextInput();
+                else
+                    SDL_StopTextInput();
             }
 
             const std::int64_t now = monotonicMs();
@@ -190,8 +191,10 @@ int runApp(const app::Options& o) {
             if ((o.headless || o.runMsGiven) && rt->now() - started >= o.runMs) break;
         }
         if (!o.screenshot.empty()) {
-            if (platform::writeScreenshot(rt->stage(), o.screenshot)) std::printf("screenshot %s\n", o.screenshot.c_str());
-            else std::fprintf(stderr, "tamsel: could not write %s\n", o.screenshot.c_str());
+            if (platform::writeScreenshot(rt->stage(), o.screenshot))
+                std::printf("screenshot %s\n", o.screenshot.c_str());
+            else
+                std::fprintf(stderr, "tamsel: could not write %s\n", o.screenshot.c_str());
         }
     }
     const int code = rt->app().exitCode();

@@ -93,7 +93,9 @@ void FriendAllowPage::onAnswer(const platform::XmlNode& reply, std::int32_t uIdx
         enabled_ = true;
         return;
     }
-    if (LoginReplyModels::toUint(reply.child("KIND")) == 1) Tamsel::friend_info->allowFriend(uIdx);
-    else Tamsel::friend_info->allowFriend_delete(uIdx);
+    if (LoginReplyModels::toUint(reply.child("KIND")) == 1)
+        Tamsel::friend_info->allowFriend(uIdx);
+    else
+        Tamsel::friend_info->allowFriend_delete(uIdx);
     drawPage();
 }

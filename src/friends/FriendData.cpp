@@ -19,8 +19,8 @@ FriendData::~FriendData() { end(); }
 
 void FriendData::loadData() {
     end();
-    post_ = std::make_shared<SendPost>(
-        SendPost::Fields{{"uIdx", std::to_string(Tamsel::uIdx)}, {"uid", Tamsel::uid}}, Tamsel::FRIEND_URL);
+    post_ = std::make_shared<SendPost>(SendPost::Fields{{"uIdx", std::to_string(Tamsel::uIdx)}, {"uid", Tamsel::uid}},
+                                       Tamsel::FRIEND_URL);
     post_->addEventListener(SendPostEvent::SAVE_END, this, &FriendData::onSaveEnd);
     post_->addEventListener(SendPostEvent::SAVE_ERROR, this, &FriendData::onSaveError);
     post_->sendPost();

@@ -98,8 +98,9 @@ void FriendFindPage::searchFriend() {
     }
     showKind_ = SEARCH;
     // No overlay: the page stays locked until the reply.
-    send({{"searchStr", text}}, Tamsel::FRIENDSEARCH_URL, [this](const platform::XmlNode& reply) { onSearch(reply); },
-         false);
+    send(
+        {{"searchStr", text}}, Tamsel::FRIENDSEARCH_URL, [this](const platform::XmlNode& reply) { onSearch(reply); },
+        false);
 }
 
 void FriendFindPage::onSearch(const platform::XmlNode& reply) {

@@ -47,8 +47,10 @@ void FriendList::clear() {
 }
 
 void FriendList::add(const std::shared_ptr<platform::DisplayObject>& row, double offset) {
-    if (axis_ == Axis::Vertical) row->setY(offset);
-    else row->setX(offset);
+    if (axis_ == Axis::Vertical)
+        row->setY(offset);
+    else
+        row->setX(offset);
     list_->addChild(row);
     const double along = axis_ == Axis::Vertical ? row->height() : row->width();
     const double across = axis_ == Axis::Vertical ? row->width() : row->height();
@@ -63,20 +65,28 @@ void FriendList::layout() {
     if (list_->numChildren() > 0) {
         list_->graphics().beginFill(0xFFFFFF, 0);
         const double across = std::max(cross_, windowCross_);
-        if (axis_ == Axis::Vertical) list_->graphics().drawRect(0, 0, across, length);
-        else list_->graphics().drawRect(0, 0, length, across);
+        if (axis_ == Axis::Vertical)
+            list_->graphics().drawRect(0, 0, across, length);
+        else
+            list_->graphics().drawRect(0, 0, length, across);
         list_->graphics().endFill();
     }
     const double margin = overscroll_ ? window_ * 0.1 : 0;
     range_ = static_cast<std::int32_t>(std::trunc(length - window_ + margin));
-    if (axis_ == Axis::Vertical) scroller_->limitHeight = range_;
-    else scroller_->limitWidth = range_;
+    if (axis_ == Axis::Vertical)
+        scroller_->limitHeight = range_;
+    else
+        scroller_->limitWidth = range_;
     // Below 0 the list goes back to rest; a list that still scrolls stays within its range.
     double pos = position();
-    if (range_ < 0) pos = rest_;
-    else pos = std::clamp(pos, rest_ - range_, rest_);
-    if (axis_ == Axis::Vertical) list_->setY(pos);
-    else list_->setX(pos);
+    if (range_ < 0)
+        pos = rest_;
+    else
+        pos = std::clamp(pos, rest_ - range_, rest_);
+    if (axis_ == Axis::Vertical)
+        list_->setY(pos);
+    else
+        list_->setX(pos);
 }
 
 void FriendList::press(const std::string& key) {

@@ -70,13 +70,15 @@ void FriendNotePage::drawPage() {
         if (reply) {
             reply->setVisible(sender != nullptr);
             reply->gotoAndStop(1);
-            if (sender) rowButton(reply, this, &FriendNotePage::rowDown, &FriendNotePage::replyOut, &FriendNotePage::rowUp);
+            if (sender)
+                rowButton(reply, this, &FriendNotePage::rowDown, &FriendNotePage::replyOut, &FriendNotePage::rowUp);
         }
         if (auto claim = hub::clipAt(row, CLAIM)) {
             claim->setVisible(hasPresent(n));
             if (hasPresent(n)) {
                 const bool snack = isSnack(n);
-                claim->gotoAndStop(n.isGet == 1 ? (snack ? SNACK_TAKEN : ITEM_TAKEN) : (snack ? SNACK_OPEN : ITEM_OPEN));
+                claim->gotoAndStop(n.isGet == 1 ? (snack ? SNACK_TAKEN : ITEM_TAKEN)
+                                                : (snack ? SNACK_OPEN : ITEM_OPEN));
                 if (n.isGet != 1) rowButton(claim, this, &FriendNotePage::rowDown, &FriendNotePage::rowUp);
             }
         }
@@ -117,8 +119,10 @@ void FriendNotePage::rowUp(Event& e) {
     if (!list_->accepts(keyOf(button, n.seq))) return;
     enabled_ = false;
     sendFriend_uIdx = n.f_uIdx;
-    if (button == CLAIM) getItem(n);
-    else leave(Tamsel::FRIEND_SEND_PAGE);
+    if (button == CLAIM)
+        getItem(n);
+    else
+        leave(Tamsel::FRIEND_SEND_PAGE);
 }
 
 void FriendNotePage::getItem(const Note& note) {

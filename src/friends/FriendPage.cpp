@@ -81,7 +81,7 @@ void FriendPage::drawPage() {
         friends::drawPerson(row, f);
         if (auto note = hub::clipAt(row, "btn_goNote")) {
             note->gotoAndStop(Tamsel::friend_info->isTodayPresent(static_cast<std::int32_t>(f.uIdx)) ? NOTE_PRESENT
-                                                                                                    : NOTE_PLAIN);
+                                                                                                     : NOTE_PLAIN);
             friends::showFrame(hub::clipAt(note, "_mc"), FACE_UP);
             note->setName("btn_goNote");
             kit_.listen(note, ev::MOUSE_DOWN, this, &FriendPage::rowNoteDown);
@@ -142,7 +142,6 @@ void FriendPage::btnGuide(Event&) {
     if (guide_) guide_->end();
     guide_ = std::make_shared<PopupGuide>(tamsel, GUIDE_FRIENDS);
 }
-
 
 void FriendPage::rowNoteDown(Event& e) {
     if (!enabled_) return;

@@ -12,8 +12,7 @@ namespace ev = platform::events;
 
 namespace friends {
 
-FriendPageBase::FriendPageBase(Tamsel& t, const char* symbol, const char* name, int titleFrame)
-    : tamsel(t), kit_(t) {
+FriendPageBase::FriendPageBase(Tamsel& t, const char* symbol, const char* name, int titleFrame) : tamsel(t), kit_(t) {
     page_mc = kit_.addClip(symbol, name);
     page_mc->setY(PAGE_Y);
     kit_.setBoxParent(page_mc, 0, -static_cast<std::int32_t>(PAGE_Y));

@@ -15,7 +15,7 @@ namespace {
 
 bool searchable(char32_t c) {
     return (c >= U'a' && c <= U'z') || (c >= U'A' && c <= U'Z') || (c >= U'0' && c <= U'9') ||
-           (c >= 0xAC00 && c <= 0xD7A3);
+        (c >= 0xAC00 && c <= 0xD7A3);
 }
 
 constexpr std::uint32_t COIN_POCKET = 20, COIN_BOX = 21;
@@ -45,9 +45,12 @@ std::optional<Claim> creditPresent(Note& note) {
     if (note.itemID <= 0 || note.itemNum <= 0 || note.isGet != 0) return std::nullopt;
     const auto id = static_cast<std::uint32_t>(note.itemID);
     if (!Item_info::validItemID(id)) return std::nullopt;
-    if (id == COIN_POCKET) Tamsel::setCoin(100000);
-    else if (id == COIN_BOX) Tamsel::setCoin(240000);
-    else if (Tamsel::item_info) Tamsel::item_info->plusItem(id, note.itemNum);
+    if (id == COIN_POCKET)
+        Tamsel::setCoin(100000);
+    else if (id == COIN_BOX)
+        Tamsel::setCoin(240000);
+    else if (Tamsel::item_info)
+        Tamsel::item_info->plusItem(id, note.itemNum);
     note.isGet = 1;
     Claim c;
     c.snack = Item_info::getItemKind(id) == 1;

@@ -25,7 +25,7 @@ bool keepLines(platform::TextField& field, int maxLines);
 
 // What a claimed present credited: the popup it asks for, and its text besides the name.
 struct Claim {
-    bool snack = false;     // popup "1300", else "1310"
+    bool snack = false;  // popup "1300", else "1310"
     std::string popupText;  // "1310" only
 };
 // Credits the present of `note` once: coin bundles 20 and 21 pay 100,000 and 240,000 coins

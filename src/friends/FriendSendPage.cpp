@@ -147,11 +147,11 @@ void FriendSendPage::selGenie(std::size_t index) {
 
 void FriendSendPage::setFaceBtn(std::int32_t face) {
     face = std::clamp(face, 1, FACES);
-    for (int i = 1; i <= FACES; ++i) friends::showFrame(child("face_" + std::to_string(i)), i == face ? FACE_ON : FACE_OFF);
+    for (int i = 1; i <= FACES; ++i)
+        friends::showFrame(child("face_" + std::to_string(i)), i == face ? FACE_ON : FACE_OFF);
     genieFace = face;
     if (curGenieIdx >= 0) {
-        auto cell = std::dynamic_pointer_cast<platform::MovieClip>(
-            strip_->content()->getChildAt(curGenieIdx));
+        auto cell = std::dynamic_pointer_cast<platform::MovieClip>(strip_->content()->getChildAt(curGenieIdx));
         friends::showFrame(hub::clipAt(hub::clipAt(cell, "genie_icon"), "_mc"), face);
     }
 }
@@ -223,17 +223,18 @@ void FriendSendPage::sendNote(Event&) {
         return;
     }
     strip_->stop();
-    send({{"f_uIdx", std::to_string(f_uIdx)},
-          {"itemID", std::to_string(itemID)},
-          {"itemNum", std::to_string(itemNum)},
-          {"content", content},
-          {"genieID", std::to_string(genieID)},
-          {"genieFace", std::to_string(genieFace)}},
-         Tamsel::FRIENDNOTEWRITE_URL, [this](const platform::XmlNode& reply) { onSent(reply); }, true,
-         PageKit::Failure::call([this] {
-             documentBox(friends::TRANSPORT_ERROR_TEXT, false);
-             enabled_ = true;
-         }));
+    send(
+        {{"f_uIdx", std::to_string(f_uIdx)},
+         {"itemID", std::to_string(itemID)},
+         {"itemNum", std::to_string(itemNum)},
+         {"content", content},
+         {"genieID", std::to_string(genieID)},
+         {"genieFace", std::to_string(genieFace)}},
+        Tamsel::FRIENDNOTEWRITE_URL, [this](const platform::XmlNode& reply) { onSent(reply); }, true,
+        PageKit::Failure::call([this] {
+            documentBox(friends::TRANSPORT_ERROR_TEXT, false);
+            enabled_ = true;
+        }));
 }
 
 void FriendSendPage::onSent(const platform::XmlNode& reply) {

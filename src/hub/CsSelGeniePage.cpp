@@ -459,16 +459,17 @@ void CsSelGeniePage::send(const char* url, const std::string& lastName, const st
                           void (CsSelGeniePage::*onReply)(const platform::XmlNode& root)) {
     // A request still out is dropped: only the last one is answered.
     kit_.cancelRequests();
-    kit_.request({{"uIdx", std::to_string(Tamsel::uIdx)},
-                  {"uid", Tamsel::uid},
-                  {"charID", std::to_string(genieID_)},
-                  {lastName, lastValue}},
-                 url,
-                 [this, onReply](const platform::XmlNode& root) {
-                     tamsel.closeLoading();
-                     (this->*onReply)(root);
-                 },
-                 PageKit::Failure::box(PageKit::TRANSPORT_TEXT_SPACED, [this] { setButtons(true); }));
+    kit_.request(
+        {{"uIdx", std::to_string(Tamsel::uIdx)},
+         {"uid", Tamsel::uid},
+         {"charID", std::to_string(genieID_)},
+         {lastName, lastValue}},
+        url,
+        [this, onReply](const platform::XmlNode& root) {
+            tamsel.closeLoading();
+            (this->*onReply)(root);
+        },
+        PageKit::Failure::box(PageKit::TRANSPORT_TEXT_SPACED, [this] { setButtons(true); }));
 }
 
 void CsSelGeniePage::onSaveReply(const platform::XmlNode& root) {

@@ -31,7 +31,6 @@ const Gacha::TabInfo kTabs[3] = {
 
 constexpr const char* kTabButtons[3] = {"btn_snack", "btn_item", "btn_genie"};
 
-
 // Where the reveal effect bursts (the machine's outlet) and where the strip's cells put their
 // icon and count, in page-clip and cell coordinates.
 constexpr double EFFECT_X = 598, EFFECT_Y = 385;
@@ -111,8 +110,10 @@ void Gacha::drawPage() {
         if (auto face = hub::clipAt(start, "_mc")) face->gotoAndStop(static_cast<int>(subPageNum_) + 1);
     }
     if (auto rare = hub::clipAt(page_mc, "rareItem_m")) {
-        if (subPageNum_ == ITEM) rare->gotoAndStop(PexorUtil::randRange(1, 2));
-        else if (subPageNum_ == GENIE) rare->gotoAndStop(PexorUtil::randRange(1, 3));
+        if (subPageNum_ == ITEM)
+            rare->gotoAndStop(PexorUtil::randRange(1, 2));
+        else if (subPageNum_ == GENIE)
+            rare->gotoAndStop(PexorUtil::randRange(1, 3));
     }
     drawBottom();
     setButtons(true);
@@ -290,11 +291,10 @@ void Gacha::onStart(Event&) {
             showBox("더 이상 뽑을 수 있는 지니가 없어요.", 1);
             return;
         }
-        const std::string text =
-            subPageNum_ == SNACK
-                ? "같은 종류의 간식은 " + std::to_string(Item_info::snackLimit) + "개 까지만 저장할 수 있어요. 간식을 뽑으실 건가요?"
-                : "같은 종류의  아이템은 " + std::to_string(Item_info::itemLimit) +
-                      "개 까지만 저장할 수 있어요. 아이템을 뽑으실 건가요?";
+        const std::string text = subPageNum_ == SNACK ? "같은 종류의 간식은 " + std::to_string(Item_info::snackLimit) +
+                "개 까지만 저장할 수 있어요. 간식을 뽑으실 건가요?"
+                                                      : "같은 종류의  아이템은 " +
+                std::to_string(Item_info::itemLimit) + "개 까지만 저장할 수 있어요. 아이템을 뽑으실 건가요?";
         showBox(text, 3);
         return;
     }
@@ -333,11 +333,11 @@ void Gacha::startGacha() {
     kit_.cancel(timeoutID_);
     timeoutID_ = kit_.after(static_cast<double>(MACHINE_MS), [this] { onTimer(); });
     kit_.cancelRequests();
-    kit_.request({{"uIdx", std::to_string(Tamsel::uIdx)}, {"uid", Tamsel::uid}, {"kind", std::to_string(drawTab_)}},
-                 Tamsel::GACHA_URL, [this](const platform::XmlNode& root) { onSaveEnd(root); },
-                 PageKit::Failure::call([this] {
-                     if (drawing_) abandonDraw(PageKit::TRANSPORT_TEXT_SPACED, Cost::GiveBack);
-                 }));
+    kit_.request(
+        {{"uIdx", std::to_string(Tamsel::uIdx)}, {"uid", Tamsel::uid}, {"kind", std::to_string(drawTab_)}},
+        Tamsel::GACHA_URL, [this](const platform::XmlNode& root) { onSaveEnd(root); }, PageKit::Failure::call([this] {
+            if (drawing_) abandonDraw(PageKit::TRANSPORT_TEXT_SPACED, Cost::GiveBack);
+        }));
 }
 
 void Gacha::onTimer() {
@@ -371,9 +371,12 @@ void Gacha::onSaveEnd(const platform::XmlNode& root) {
         return;
     }
     bool ok = false;
-    if (drawTab_ == SNACK) ok = applySnackReply(root);
-    else if (drawTab_ == ITEM) ok = applyItemReply(root);
-    else ok = applyGenieReply(root);
+    if (drawTab_ == SNACK)
+        ok = applySnackReply(root);
+    else if (drawTab_ == ITEM)
+        ok = applyItemReply(root);
+    else
+        ok = applyGenieReply(root);
     if (!ok) {
         abandonDraw(PageKit::FAULTY_REPLY_TEXT, Cost::Keep);
         return;
@@ -422,10 +425,9 @@ bool Gacha::applyGenieReply(const platform::XmlNode& root) {
     for (const auto& g : genies)
         if (g && g->charID == charID) return false;
     genieID_ = static_cast<std::int32_t>(charID);
-    genies.push_back(std::make_shared<Genie>(0, charID, 0, 3, 1, 0, Genie_info::getGenieDefault(charID, "phy"),
-                                             Genie_info::getGenieDefault(charID, "mana"),
-                                             Genie_info::getGenieDefault(charID, "dex"),
-                                             Genie_info::getLimitLevel(charID)));
+    genies.push_back(std::make_shared<Genie>(
+        0, charID, 0, 3, 1, 0, Genie_info::getGenieDefault(charID, "phy"), Genie_info::getGenieDefault(charID, "mana"),
+        Genie_info::getGenieDefault(charID, "dex"), Genie_info::getLimitLevel(charID)));
     return true;
 }
 

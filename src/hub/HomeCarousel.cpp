@@ -138,8 +138,10 @@ void HomeCarousel::startMovePage() {
     pageMc_ar[curMovePage]->setVisible(true);
     isMoving_ = true;
     stepping_ = true;
-    if (direction_ == 1) addEventListener(ev::ENTER_FRAME, this, &HomeCarousel::rightPage);
-    else addEventListener(ev::ENTER_FRAME, this, &HomeCarousel::leftPage);
+    if (direction_ == 1)
+        addEventListener(ev::ENTER_FRAME, this, &HomeCarousel::rightPage);
+    else
+        addEventListener(ev::ENTER_FRAME, this, &HomeCarousel::leftPage);
 }
 
 void HomeCarousel::stopStepping() {
@@ -159,8 +161,10 @@ void HomeCarousel::stepFrame(bool right) {
         leaving->setScaleX(leaving->scaleX() - speed_);
         arriving->setScaleX(1 - leaving->scaleX());
         arriving->setVisible(true);
-        if (right) arriving->setX(leaving->x() + leaving->width());
-        else leaving->setX(arriving->x() + arriving->width());
+        if (right)
+            arriving->setX(leaving->x() + leaving->width());
+        else
+            leaving->setX(arriving->x() + arriving->width());
         return;
     }
     finishStep();

@@ -26,7 +26,8 @@ public:
     static constexpr int TAP_SLOP = 10;
 
     // `holder` takes the pointer; `banners` are its children by tab, origin at their left edge.
-    HomeCarousel(const std::shared_ptr<platform::Sprite>& holder, std::vector<std::shared_ptr<platform::MovieClip>> banners);
+    HomeCarousel(const std::shared_ptr<platform::Sprite>& holder,
+                 std::vector<std::shared_ptr<platform::MovieClip>> banners);
     ~HomeCarousel() override;
 
     // Called after every step with the new whole position (the home page draws that tab).

@@ -33,7 +33,8 @@ void centreOn(platform::DisplayObject& obj, double cx, double cy) {
     obj.setY(obj.y() + (cy - (b.y + b.height / 2)));
 }
 
-void followText(const platform::DisplayObjectContainer* root, std::string_view field, std::string_view after, double gap) {
+void followText(const platform::DisplayObjectContainer* root, std::string_view field, std::string_view after,
+                double gap) {
     auto a = textAt(root, field);
     auto b = textAt(root, after);
     if (!a || !b) return;
@@ -75,14 +76,17 @@ void stepStrip(platform::DisplayObject& strip, const FlingScroller* scroller, st
     if (scroller)
         if (auto t = scroller->page_tween()) t->stop();
     double x = strip.x();
-    if (arrow == "btn_leftMove") x = std::min<double>(x + cell, initX);
-    else x = std::max<double>(x - cell, initX - moveWidth);
+    if (arrow == "btn_leftMove")
+        x = std::min<double>(x + cell, initX);
+    else
+        x = std::max<double>(x - cell, initX - moveWidth);
     strip.setX(x);
 }
 
 std::optional<std::int64_t> strictCount(std::string_view text, std::int64_t lo, std::int64_t hi) {
     // Server texts may carry surrounding white space; nothing else is tolerated.
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
+    while (!text.empty() &&
+           (text.front() == ' ' || text.front() == '\t' || text.front() == '\n' || text.front() == '\r'))
         text.remove_prefix(1);
     while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\n' || text.back() == '\r'))
         text.remove_suffix(1);

@@ -27,8 +27,7 @@ inline std::shared_ptr<platform::MovieClip> clipAt(const std::shared_ptr<platfor
 std::shared_ptr<platform::TextField> textAt(const platform::DisplayObjectContainer* root, std::string_view path);
 // Sets the text of the field at `path`; false when there is no such field.
 bool setText(const platform::DisplayObjectContainer* root, std::string_view path, const std::string& text);
-inline bool setText(const std::shared_ptr<platform::MovieClip>& root, std::string_view path,
-                    const std::string& text) {
+inline bool setText(const std::shared_ptr<platform::MovieClip>& root, std::string_view path, const std::string& text) {
     return setText(root.get(), path, text);
 }
 
@@ -36,7 +35,8 @@ inline bool setText(const std::shared_ptr<platform::MovieClip>& root, std::strin
 void centreOn(platform::DisplayObject& obj, double cx, double cy);
 // Puts the field `after` right behind the end of the text of `field` (a level and its limit),
 // `gap` px apart; `field` grows from its left edge.
-void followText(const platform::DisplayObjectContainer* root, std::string_view field, std::string_view after, double gap);
+void followText(const platform::DisplayObjectContainer* root, std::string_view field, std::string_view after,
+                double gap);
 // Removes `obj` from its parent, if it has one.
 void detach(const std::shared_ptr<platform::DisplayObject>& obj);
 

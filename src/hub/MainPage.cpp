@@ -39,7 +39,8 @@ constexpr GuideText kGuideTexts[] = {
     {8, "콩나무를 이용해\n구름 궁전에 올라가세요!", "단어의 글자를\n입력할 수 있으면\n도전해 보자!"},
     {9, "도전할 모험이 없어요.", "새로운 도전이 없네?\n보카스터디를 먼저\n학습하자!"},
     {12, "코인으로 간식, 아이템,\n새로운 지니를 뽑을 수 있어요.", "코인이 생길 때마다\n아이템과 지니를\n뽑아보자!"},
-    {14, "친구를 만들면 필요한 간식을\n서로 선물할 수 있어요.", "함께 모험도 떠나고\n간식도 선물하려면\n친구는 많을 수록 좋지!"},
+    {14, "친구를 만들면 필요한 간식을\n서로 선물할 수 있어요.",
+     "함께 모험도 떠나고\n간식도 선물하려면\n친구는 많을 수록 좋지!"},
     {15, "친구에게 선물을 보내 우정을\n쌓으면 절친이 되요.", "절친을 만들어봐!\n간식을 공짜로 보낼 수\n있어."},
     {16, "하루 한번, 절친에게 공짜\n간식을 보낼 수 있어요.", "절친이 많으면\n뭔가 좋은 일이 생길\n것 같단 말이야~!!"},
 };
@@ -47,9 +48,8 @@ constexpr GuideText kGuideTexts[] = {
 constexpr const char* kBanners[HomeCarousel::N] = {"$home_btn_voca", "$home_btn_valley", "$home_btn_beanstalk",
                                                    "$home_btn_gacha", "$home_btn_friends"};
 // The page each banner opens.
-constexpr std::uint32_t kBannerPages[HomeCarousel::N] = {Tamsel::VOCASTUDY_PAGE, Tamsel::VALLEY_PAGE,
-                                                         Tamsel::BEANSTALK_PAGE, Tamsel::GAMBLE_PAGE,
-                                                         Tamsel::FRIEND_PAGE};
+constexpr std::uint32_t kBannerPages[HomeCarousel::N] = {
+    Tamsel::VOCASTUDY_PAGE, Tamsel::VALLEY_PAGE, Tamsel::BEANSTALK_PAGE, Tamsel::GAMBLE_PAGE, Tamsel::FRIEND_PAGE};
 
 std::vector<TodayUnit> readToday(const std::vector<std::string>& texts) {
     std::vector<TodayUnit> out;
@@ -75,12 +75,15 @@ void MainPage::makePage() {
     page_mc = kit_.addClip("$m_main_page", "main_page");
     kit_.setBoxParent(page_mc);
     // 2. The counters, set once.
-    hub::setText(page_mc, "cookie_txt", com::tavrin::PexorUtil::insertComma(tamsel.cookie ? tamsel.cookie->getCookie() : 0));
+    hub::setText(page_mc, "cookie_txt",
+                 com::tavrin::PexorUtil::insertComma(tamsel.cookie ? tamsel.cookie->getCookie() : 0));
     hub::setText(page_mc, "coin_txt", com::tavrin::PexorUtil::insertComma(Tamsel::getCoin()));
     // 3. Clicks.
     if (auto b = hub::clipAt(page_mc, "btn_menu")) b->addEventListener(ev::CLICK, this, &MainPage::showSideMenu);
-    if (auto b = hub::clipAt(page_mc, "btn_leftMove")) b->addEventListener(ev::CLICK, this, &MainPage::leftMovePageListener);
-    if (auto b = hub::clipAt(page_mc, "btn_rightMove")) b->addEventListener(ev::CLICK, this, &MainPage::rightMovePageListener);
+    if (auto b = hub::clipAt(page_mc, "btn_leftMove"))
+        b->addEventListener(ev::CLICK, this, &MainPage::leftMovePageListener);
+    if (auto b = hub::clipAt(page_mc, "btn_rightMove"))
+        b->addEventListener(ev::CLICK, this, &MainPage::rightMovePageListener);
     if (auto b = hub::clipAt(page_mc, "btn_corvuInfo")) b->addEventListener(ev::CLICK, this, &MainPage::goT9dInfo);
     // 4. The banner holder with its five banners, banner 0 shown.
     mainBanner = platform::make<platform::Sprite>();
@@ -175,7 +178,7 @@ void MainPage::drawVocaTab() {
 }
 
 std::shared_ptr<platform::MovieClip> MainPage::showCell(const std::shared_ptr<platform::MovieClip>& content, int i,
-                                                       int n, const std::vector<TodayUnit>& units) {
+                                                        int n, const std::vector<TodayUnit>& units) {
     auto cell = hub::clipAt(content, "unit_" + std::to_string(i));
     if (!cell) return nullptr;
     if (i >= n) {
@@ -230,7 +233,8 @@ void MainPage::drawGameTab(bool valley) {
         auto cell = showCell(content, i, n, units);
         if (!cell) continue;
         const TodayUnit& u = units[i];
-        if (auto star = hub::clipAt(cell, "star_m")) star->gotoAndStop(static_cast<int>(std::min<std::uint32_t>(u.stars, 1000) + 1));
+        if (auto star = hub::clipAt(cell, "star_m"))
+            star->gotoAndStop(static_cast<int>(std::min<std::uint32_t>(u.stars, 1000) + 1));
         hub::setText(cell, "unit_txt", "Level " + std::to_string(u.level) + "\nUnit " + std::to_string(u.unit));
         const double w = cell->width();
         cell->setX(GAME_CELL_X + (4 - n) * w / 2 + i * w);
@@ -328,9 +332,12 @@ void MainPage::goGacha(Event& e) {
     auto* b = asClip(e.currentTarget());
     if (!b) return;
     btnEnable = false;
-    if (b->name() == "btn_itemGo") nextPageNum = 1;
-    else if (b->name() == "btn_genieGo") nextPageNum = 2;
-    else nextPageNum = 0;
+    if (b->name() == "btn_itemGo")
+        nextPageNum = 1;
+    else if (b->name() == "btn_genieGo")
+        nextPageNum = 2;
+    else
+        nextPageNum = 0;
     navigate(Tamsel::GAMBLE_PAGE);
 }
 
@@ -344,9 +351,12 @@ void MainPage::goFriend(Event& e) {
         return;
     }
     std::uint32_t page = Tamsel::FRIEND_PAGE;
-    if (b->name() == "btn_friendMake") page = Tamsel::FRIEND_FIND_PAGE;
-    else if (b->name() == "btn_friendReg") page = Tamsel::FRIEND_ALLOW_PAGE;
-    else if (b->name() == "btn_present") page = Tamsel::FRIEND_NOTE_PAGE;
+    if (b->name() == "btn_friendMake")
+        page = Tamsel::FRIEND_FIND_PAGE;
+    else if (b->name() == "btn_friendReg")
+        page = Tamsel::FRIEND_ALLOW_PAGE;
+    else if (b->name() == "btn_present")
+        page = Tamsel::FRIEND_NOTE_PAGE;
     btnEnable = false;
     navigate(page);
 }

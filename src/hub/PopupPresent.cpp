@@ -32,9 +32,12 @@ void PopupPresent::makePopup() {
     auto reward = hub::firstLoginReward();
     if (!reward) return;
     reward_ = *reward;
-    if (reward_.kind == "1") popupID_ = "211";
-    else if (reward_.kind == "2") popupID_ = "311";
-    else return;
+    if (reward_.kind == "1")
+        popupID_ = "211";
+    else if (reward_.kind == "2")
+        popupID_ = "311";
+    else
+        return;
     // An item the tables do not know has no name and no icon: nothing to show.
     if (!Item_info::getItemMc(reward_.itemId)) {
         platform::trace("PopupPresent: no item " + std::to_string(reward_.itemId));

@@ -75,9 +75,12 @@ void SideMenu::drawSideContent() {
         // 5. The bar never shows less than one percent, and the record keeps that value.
         hub::drawGenieExp(c, *genie);
         // 6. Stat stars.
-        if (auto s = hub::clipAt(c, "star_0")) s->gotoAndStop(static_cast<int>(Genie_info::getGeniePoint(genie->charID, "dex")));
-        if (auto s = hub::clipAt(c, "star_1")) s->gotoAndStop(static_cast<int>(Genie_info::getGeniePoint(genie->charID, "mana")));
-        if (auto s = hub::clipAt(c, "star_2")) s->gotoAndStop(static_cast<int>(Genie_info::getGeniePoint(genie->charID, "phy")));
+        if (auto s = hub::clipAt(c, "star_0"))
+            s->gotoAndStop(static_cast<int>(Genie_info::getGeniePoint(genie->charID, "dex")));
+        if (auto s = hub::clipAt(c, "star_1"))
+            s->gotoAndStop(static_cast<int>(Genie_info::getGeniePoint(genie->charID, "mana")));
+        if (auto s = hub::clipAt(c, "star_2"))
+            s->gotoAndStop(static_cast<int>(Genie_info::getGeniePoint(genie->charID, "phy")));
         likeSnack = Genie_info::getLikeSnack(genie->charID);
     } else {
         for (const char* f : {"genieName_txt", "genieLevel_txt", "genieLimitLevel_txt"}) hub::setText(c, f, "");
@@ -115,8 +118,10 @@ void SideMenu::btnEnable(bool on) {
 }
 
 void SideMenu::open() {
-    if (!menu_mc) drawSideMenu();
-    else drawSideContent();
+    if (!menu_mc)
+        drawSideMenu();
+    else
+        drawSideContent();
     Tamsel::playTapSnd();
     stopWatching();
     closing_ = false;
@@ -157,8 +162,10 @@ void SideMenu::bgmOnOff(Event&) {
     if (auto b = hub::clipAt(content(), "btn_bgm")) b->gotoAndPlay(isBgm_ ? 6 : 1);
     Tamsel::isBgmSnd = isBgm_;
     saveSwitch("isBgm", isBgm_);
-    if (isBgm_) tamsel.bgmPlay();
-    else tamsel.bgmStop();
+    if (isBgm_)
+        tamsel.bgmPlay();
+    else
+        tamsel.bgmStop();
 }
 
 void SideMenu::effectSndOnOff(Event&) {

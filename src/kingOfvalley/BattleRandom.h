@@ -33,8 +33,8 @@ private:
 // again until it is neither in the word nor drawn before), a shuffle of the letters, a shuffle
 // of the key positions.
 struct KeyLayout {
-    std::uint32_t keyCount = 16;            // 16 or 24
-    std::vector<char> keyLetter;            // by key number 1..keyCount (index 0 unused); 0 = unused
+    std::uint32_t keyCount = 16;  // 16 or 24
+    std::vector<char> keyLetter;  // by key number 1..keyCount (index 0 unused); 0 = unused
 };
 KeyLayout layoutKeys(const std::string& word, std::uint32_t distractors, BattleRandom& random);
 

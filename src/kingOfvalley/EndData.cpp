@@ -172,7 +172,8 @@ void EndData::onSaveEnd(platform::Event&) {
             const std::uint32_t reNum = record ? record->reNum + 1 : 1;
             jindo->setValleyGame(level, unit, Valley::getStar, endDate, studyMin, rubySeq, 1, reNum);
         } else {
-            jindo->setValleyGame(level, unit, Valley::getStar, endDate, studyMin, rubySeq, 0, record ? record->reNum : 1);
+            jindo->setValleyGame(level, unit, Valley::getStar, endDate, studyMin, rubySeq, 0,
+                                 record ? record->reNum : 1);
         }
     }
     if (auto boss = Tamsel::genie_info ? Tamsel::genie_info->getBossGenie() : nullptr) {

@@ -298,8 +298,8 @@ void GamePage::checkOX() {
     }
     auto ox = child("ox_m");
     if (right) {
-        const std::uint32_t points = rules::wordPoints(
-            {remainTime, comboNum, isReplay(), Valley::level, isWrongStudy || wrongNum > 0});
+        const std::uint32_t points =
+            rules::wordPoints({remainTime, comboNum, isReplay(), Valley::level, isWrongStudy || wrongNum > 0});
         if (wrongNum == 0) ++comboNum;
         if (ox) {
             ox->gotoAndStop(comboNum > 1 ? 3 : 2);
@@ -427,9 +427,9 @@ void GamePage::end() {
 }
 
 GamePage::State GamePage::state() const {
-    return {curSeq,       totalSeq,   stageLevel,         comboNum,          wrongNum,   remainTime, timeLimit,
-            curLetterSeq, keyboardBtnNum, startGameSeq,   isOXing,           isWrongStudy, isUsingItem_time,
-            isUsingItem_change, keysOn_, gameOver_,       cleared_,          item_ar,    wrongWord_ar};
+    return {curSeq,       totalSeq,       stageLevel,   comboNum, wrongNum,     remainTime,       timeLimit,
+            curLetterSeq, keyboardBtnNum, startGameSeq, isOXing,  isWrongStudy, isUsingItem_time, isUsingItem_change,
+            keysOn_,      gameOver_,      cleared_,     item_ar,  wrongWord_ar};
 }
 
 // ---- Frame watches ----

@@ -196,7 +196,7 @@ private:
     std::vector<bool> lowerCase_ar;
 
     std::shared_ptr<platform::Timer> intervalId, time_intervalId, item_intervalId;
-    std::vector<char> keyLetter_;   // by key number; 0 when the key is not in use
+    std::vector<char> keyLetter_;  // by key number; 0 when the key is not in use
     std::vector<bool> keyUsed_;
     std::vector<bool> slotFilled_;
     bool keysOn_ = false;
@@ -219,8 +219,8 @@ private:
     std::uint64_t watchIds_ = 0;
     std::vector<Watch> watches_;
 
-    std::shared_ptr<platform::Sound> snd_correct, snd_correct_combo, snd_incorrect, snd_ready, snd_go,
-        snd_reward_alert, snd_input, snd_timer, snd_timeover, snd_ice, snd_gameover, snd_gameclear;
+    std::shared_ptr<platform::Sound> snd_correct, snd_correct_combo, snd_incorrect, snd_ready, snd_go, snd_reward_alert,
+        snd_input, snd_timer, snd_timeover, snd_ice, snd_gameover, snd_gameclear;
 };
 
 }  // namespace kingOfvalley

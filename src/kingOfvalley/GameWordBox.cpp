@@ -45,7 +45,8 @@ std::shared_ptr<platform::MovieClip> GamePage::rowClip(const std::string& name, 
 }
 
 std::shared_ptr<platform::TextField> GamePage::rowText(const std::string& name, std::uint32_t slot) const {
-    return page_mc ? page_mc->find<platform::TextField>("textbox_m.inputText_m." + name + std::to_string(slot)) : nullptr;
+    return page_mc ? page_mc->find<platform::TextField>("textbox_m.inputText_m." + name + std::to_string(slot))
+                   : nullptr;
 }
 
 void GamePage::drawTextBox() {
@@ -94,7 +95,8 @@ void GamePage::armKeys() {
     for (std::uint32_t key = 1; key < keyboardBtnNum; ++key) {
         if (auto clip = keyClip(key)) kit_.listen(clip, ev::MOUSE_DOWN, this, &GamePage::onKeyPress);
     }
-    if (auto del = child("textbox_m.keyboard_m.key_delete")) kit_.listen(del, ev::MOUSE_DOWN, this, &GamePage::onDeletePress);
+    if (auto del = child("textbox_m.keyboard_m.key_delete"))
+        kit_.listen(del, ev::MOUSE_DOWN, this, &GamePage::onDeletePress);
 }
 
 void GamePage::drawInputTextBox() {
@@ -190,7 +192,8 @@ void GamePage::selKey(std::uint32_t slot, std::uint32_t key) {
     const char letter = keyLetter_[key];
     keyUsed_[key] = true;
     if (auto clip = keyClip(key)) clip->gotoAndStop(std::string(1, letter) + "_off");
-    if (auto field = rowText("letter_", slot)) field->setText(std::string(1, lowerCase_ar[slot] ? upper(letter) : letter));
+    if (auto field = rowText("letter_", slot))
+        field->setText(std::string(1, lowerCase_ar[slot] ? upper(letter) : letter));
     if (auto star = rowClip("star_", slot)) star->gotoAndStop(kStarFilled);
     slotFilled_[slot] = true;
     playSnd("snd_input");
@@ -257,7 +260,8 @@ void GamePage::useItemTime() {
     }
     if (auto clock = child("textbox_m.clock_m")) clock->gotoAndPlay("userStopItem");
     if (item_intervalId) kit_.cancel(item_intervalId);
-    item_intervalId = kit_.after(static_cast<double>(rules::timeStopMs(genie_ ? genie_->mana : 0)), [this] { stopItemTime(); });
+    item_intervalId =
+        kit_.after(static_cast<double>(rules::timeStopMs(genie_ ? genie_->mana : 0)), [this] { stopItemTime(); });
     stopClock();
     effect(snd_ice);
     isUsingItem_time = true;
@@ -291,7 +295,8 @@ void GamePage::useItemDic() {
     std::vector<std::uint32_t> empty;
     for (std::uint32_t slot = 0; slot < totalLetterSeq; ++slot)
         if (!slotFilled_[slot]) empty.push_back(slot);
-    const std::uint32_t n = rules::dictionaryLetters(genie_ ? genie_->dex : 0, static_cast<std::uint32_t>(empty.size()));
+    const std::uint32_t n =
+        rules::dictionaryLetters(genie_ ? genie_->dex : 0, static_cast<std::uint32_t>(empty.size()));
     const auto order = shuffle(static_cast<std::uint32_t>(empty.size()));
     for (std::uint32_t i = 0; i < n && !isOXing; ++i) {
         const std::uint32_t slot = empty[order[i]];

@@ -11,9 +11,7 @@ namespace {
 
 constexpr std::array<double, 4> kLevelFactor{0.5, 1.2, 2, 2.6};
 
-double levelFactor(std::int32_t level) {
-    return kLevelFactor[static_cast<std::size_t>(std::clamp(level, 0, 3))];
-}
+double levelFactor(std::int32_t level) { return kLevelFactor[static_cast<std::size_t>(std::clamp(level, 0, 3))]; }
 
 constexpr std::array<MonsterInfo, 11> kMonsters{{
     {MonsterKind::Bat, "bat", 203, 852, 1, 30, 10, 0.0, 0},
@@ -128,8 +126,13 @@ std::uint32_t distractorCount(std::int32_t unit, std::uint32_t letters, std::uin
 
 std::uint32_t timeLimit(std::int32_t unit, std::uint32_t letters, std::uint32_t stage) {
     const int base = unit <= 10 ? 25 : unit >= 91 ? 16 : 25 - (unit - 1) / 10;
-    const int length = letters <= 3 ? -5 : letters <= 6 ? -4 : letters <= 9 ? -3 : letters <= 11 ? -1
-                     : letters <= 13 ? 0 : letters <= 15 ? 1 : 3;
+    const int length = letters <= 3 ? -5
+        : letters <= 6              ? -4
+        : letters <= 9              ? -3
+        : letters <= 11             ? -1
+        : letters <= 13             ? 0
+        : letters <= 15             ? 1
+                                    : 3;
     const int st = stage <= 1 ? 0 : stage <= 4 ? -1 : stage <= 7 ? -2 : -3;
     return static_cast<std::uint32_t>(std::max(1, base + length + st));
 }

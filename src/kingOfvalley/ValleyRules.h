@@ -27,10 +27,10 @@ std::uint32_t fullEnergy(double phy);
 // What a right word scores.
 struct WordScore {
     std::uint32_t secondsLeft = 0;  // at the check; more than 10 count as 10
-    std::uint32_t combo = 0;        // right first tries in a row before this word
-    bool replay = false;            // a replay run has no level factor
-    std::int32_t level = 1;         // 0 to 3, the factor's index
-    bool halved = false;            // the missed-word phase, or the word had a wrong try
+    std::uint32_t combo = 0;  // right first tries in a row before this word
+    bool replay = false;  // a replay run has no level factor
+    std::int32_t level = 1;  // 0 to 3, the factor's index
+    bool halved = false;  // the missed-word phase, or the word had a wrong try
 };
 std::uint32_t wordPoints(const WordScore& w);
 
@@ -39,11 +39,11 @@ enum class MonsterKind { Bat, Spider, Cobra, Goldbug, Skeleton, Mummy, Jackal, S
 
 struct MonsterInfo {
     MonsterKind kind;
-    const char* name;        // "bat" .. "ra": the clip is "$v_" + name + "_m"
-    std::int32_t x, y;       // place on the monster layer
-    std::int32_t sound;      // n of "$snd_monster_attack" + n
-    std::int32_t soundFrame; // frame of the attack animation that plays it; 0 = at the attack
-    std::int32_t base;       // damage = base + round(factor x E)
+    const char* name;  // "bat" .. "ra": the clip is "$v_" + name + "_m"
+    std::int32_t x, y;  // place on the monster layer
+    std::int32_t sound;  // n of "$snd_monster_attack" + n
+    std::int32_t soundFrame;  // frame of the attack animation that plays it; 0 = at the attack
+    std::int32_t base;  // damage = base + round(factor x E)
     double factor;
     std::uint32_t damageKind;  // 0 or 1: the look of the damage number
 };

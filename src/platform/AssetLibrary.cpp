@@ -24,8 +24,10 @@ namespace {
 
 // Diagnostics go to the runtime's debug output; before a runtime exists (loading), to stderr.
 void debugLine(const std::string& line) {
-    if (Runtime::exists()) Runtime::current().trace(line);
-    else std::cerr << line << '\n';
+    if (Runtime::exists())
+        Runtime::current().trace(line);
+    else
+        std::cerr << line << '\n';
 }
 
 std::optional<std::string> readWholeFile(const fs::path& path) {
@@ -39,8 +41,10 @@ std::optional<std::string> readWholeFile(const fs::path& path) {
 
 void drawPrimitives(Graphics& g, const std::vector<GraphicsPrimitive>& prims) {
     for (const auto& p : prims) {
-        if (p.filled) g.beginFill(p.fillColor, p.fillAlpha);
-        else g.endFill();
+        if (p.filled)
+            g.beginFill(p.fillColor, p.fillAlpha);
+        else
+            g.endFill();
         g.lineStyle(p.lineWidth, p.lineColor, p.lineAlpha);
         switch (p.kind) {
             case GraphicsPrimitive::Kind::Rect: g.drawRect(p.x, p.y, p.w, p.h); break;

@@ -16,8 +16,7 @@ namespace {
 std::atomic<std::uint64_t> g_nextId{1};
 
 bool sizeOk(long long w, long long h) {
-    return w > 0 && h > 0 && w <= BitmapData::kMaxSide && h <= BitmapData::kMaxSide &&
-           w * h <= BitmapData::kMaxPixels;
+    return w > 0 && h > 0 && w <= BitmapData::kMaxSide && h <= BitmapData::kMaxSide && w * h <= BitmapData::kMaxPixels;
 }
 
 // The image `rw` holds (the stream is closed here) as an RGBA surface; null when there is no
@@ -49,8 +48,7 @@ std::shared_ptr<BitmapData> BitmapData::decode(std::string_view bytes) {
     // The size the decoder would allocate for is checked before it runs.
     const auto header = readImageHeader(bytes);
     if (!header || !sizeOk(header->width, header->height)) return nullptr;
-    SDL_Surface* rgba =
-        readRgba(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), header->typeName());
+    SDL_Surface* rgba = readRgba(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), header->typeName());
     return rgba ? std::shared_ptr<BitmapData>(new BitmapData(rgba)) : nullptr;
 }
 

@@ -63,7 +63,7 @@ private:
     std::unique_ptr<RandomAccessFile> file_;
     std::uint64_t size_ = 0;
     std::uint64_t pos_ = 0;
-    std::string buffer_;            // bytes of the file from bufferStart_
+    std::string buffer_;  // bytes of the file from bufferStart_
     std::uint64_t bufferStart_ = 0;
     Status status_ = Status::Ok;
 };

@@ -93,8 +93,10 @@ void ComboBox::addItemAt(ListItem item, int index) {
     DataProvider dp = data_;
     dp.addItemAt(std::move(item), at);
     // The selected entry stays selected when one is put in front of it.
-    if (wasEmpty) selectedIndex_ = 0;
-    else if (selectedIndex_ >= at) ++selectedIndex_;
+    if (wasEmpty)
+        selectedIndex_ = 0;
+    else if (selectedIndex_ >= at)
+        ++selectedIndex_;
     setDataProvider(std::move(dp));
 }
 
@@ -103,8 +105,10 @@ void ComboBox::removeItemAt(int index) {
     DataProvider dp = data_;
     dp.removeItemAt(index);
     // The entry after a removed selected one takes its place (the last one when it was last).
-    if (index < selectedIndex_) --selectedIndex_;
-    else if (index == selectedIndex_) selectedIndex_ = std::min(index, dp.length() - 1);
+    if (index < selectedIndex_)
+        --selectedIndex_;
+    else if (index == selectedIndex_)
+        selectedIndex_ = std::min(index, dp.length() - 1);
     setDataProvider(std::move(dp));
 }
 
@@ -471,8 +475,10 @@ void ComboBox::endPress() {
 
 void ComboBox::onFaceClick(MouseEvent&) {
     if (!enabled_ || disposed_) return;
-    if (open_) close();
-    else open();
+    if (open_)
+        close();
+    else
+        open();
 }
 
 void ComboBox::onRemovedFromStage(Event& e) {

@@ -225,8 +225,7 @@ bool LibsecretCredentialStore::available() {
     }
     CallDeadline deadline(*api, timeoutMs_);
     GError* error = nullptr;
-    gchar* value =
-        api->lookup(credentialSchema(), deadline.cancellable(), &error, "app", kAppAttribute, nullptr);
+    gchar* value = api->lookup(credentialSchema(), deadline.cancellable(), &error, "app", kAppAttribute, nullptr);
     if (value) api->free(value);
     available_ = succeeded(*api, error);
     return *available_;

@@ -26,12 +26,12 @@ struct Transfer {
     std::uint64_t cap = 0;
     bool tooLarge = false;
     std::uint64_t reported = 0;
-    bool seen = false;                // a poll has looked at it (its clock starts then)
-    bool download = false;            // a GET: the low-speed limit applies, not the deadline
-    std::int64_t startedMs = 0;       // runtime time of the first poll that saw it
-    bool opened = false;              // "opened" has been delivered
+    bool seen = false;  // a poll has looked at it (its clock starts then)
+    bool download = false;  // a GET: the low-speed limit applies, not the deadline
+    std::int64_t startedMs = 0;  // runtime time of the first poll that saw it
+    bool opened = false;  // "opened" has been delivered
     std::int64_t lastActivityMs = 0;  // runtime time of the last byte moved either way
-    std::int64_t windowStartMs = 0;   // the low-speed window: its start and the body size then
+    std::int64_t windowStartMs = 0;  // the low-speed window: its start and the body size then
     std::uint64_t windowBytes = 0;
     curl_off_t uploaded = 0;
     std::string startError;  // the request could not even be handed to curl
@@ -190,10 +190,10 @@ struct CurlTransport::Impl {
         if (settings.downloadLowSpeedMs <= 0 || nowMs - t.windowStartMs < settings.downloadLowSpeedMs) return {};
         const auto moved = t.body.size() - t.windowBytes;
         const auto needed = static_cast<std::uint64_t>(std::max(0L, settings.downloadLowSpeedBytes)) *
-                            static_cast<std::uint64_t>(settings.downloadLowSpeedMs) / 1000;
+            static_cast<std::uint64_t>(settings.downloadLowSpeedMs) / 1000;
         if (moved < needed) {
             return "timeout: under " + std::to_string(settings.downloadLowSpeedBytes) + " bytes a second for " +
-                   std::to_string(settings.downloadLowSpeedMs) + " ms";
+                std::to_string(settings.downloadLowSpeedMs) + " ms";
         }
         t.windowStartMs = nowMs;
         t.windowBytes = t.body.size();

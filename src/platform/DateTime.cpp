@@ -13,7 +13,7 @@ LocalTime toLocal(std::int64_t epochMs) {
         --seconds;
     }
     const std::time_t t = static_cast<std::time_t>(seconds);
-    std::tm tm {};
+    std::tm tm{};
     if (!::localtime_r(&t, &tm)) return {};
     LocalTime out;
     out.year = tm.tm_year + 1900;
@@ -28,7 +28,7 @@ LocalTime toLocal(std::int64_t epochMs) {
 }
 
 std::int64_t fromLocal(const LocalTime& t) {
-    std::tm tm {};
+    std::tm tm{};
     tm.tm_year = t.year - 1900;
     tm.tm_mon = t.month - 1;
     tm.tm_mday = t.day;

@@ -78,15 +78,16 @@ public:
     virtual TextField* asTextField() { return nullptr; }
     virtual DisplayObjectContainer* asContainer() { return nullptr; }
 
-    std::shared_ptr<DisplayObject> sharedSelf() {
-        return std::static_pointer_cast<DisplayObject>(shared_from_this());
-    }
+    std::shared_ptr<DisplayObject> sharedSelf() { return std::static_pointer_cast<DisplayObject>(shared_from_this()); }
 
     // Timeline bookkeeping: the depth and the placement of the symbol that made this child
     // (-1 for children added by code).
     int timelineDepth() const { return timelineDepth_; }
     int placementIndex() const { return placementIndex_; }
-    void setTimelinePlacement(int depth, int index) { timelineDepth_ = depth; placementIndex_ = index; }
+    void setTimelinePlacement(int depth, int index) {
+        timelineDepth_ = depth;
+        placementIndex_ = index;
+    }
 
     // The symbol an object was made from, for diagnostics and dumps.
     const std::string& symbolName() const { return symbolName_; }

@@ -131,7 +131,8 @@ void DisplayObjectContainer::swapChildrenAt(int a, int b) {
 }
 
 bool DisplayObjectContainer::contains(const DisplayObject* obj) const {
-    for (const DisplayObject* o = obj; o; o = o->parent()) if (o == this) return true;
+    for (const DisplayObject* o = obj; o; o = o->parent())
+        if (o == this) return true;
     return false;
 }
 

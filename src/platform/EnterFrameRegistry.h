@@ -30,7 +30,7 @@ private:
     // Closes the holes, keeping the order (not while a broadcast walks the list).
     void compact();
 
-    std::vector<EventDispatcher*> order_;                      // null where a member left
+    std::vector<EventDispatcher*> order_;  // null where a member left
     std::unordered_map<EventDispatcher*, std::size_t> slots_;  // each member's place in order_
     std::size_t holes_ = 0;
     int sweeping_ = 0;  // broadcasts under way

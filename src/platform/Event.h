@@ -27,14 +27,18 @@ public:
 
     void stopPropagation() { stopped_ = true; }
     void stopImmediatePropagation() { stopped_ = stoppedNow_ = true; }
-    void preventDefault() { if (cancelable_) prevented_ = true; }
+    void preventDefault() {
+        if (cancelable_) prevented_ = true;
+    }
     bool isDefaultPrevented() const { return prevented_; }
     bool propagationStopped() const { return stopped_; }
     bool immediateStopped() const { return stoppedNow_; }
 
     // Set by the dispatcher only.
     void setDispatchState(EventDispatcher* target, EventDispatcher* current, EventPhase phase) {
-        target_ = target; currentTarget_ = current; phase_ = phase;
+        target_ = target;
+        currentTarget_ = current;
+        phase_ = phase;
     }
     void resetPropagation() { stopped_ = stoppedNow_ = false; }
 
@@ -92,6 +96,7 @@ public:
     // Position in the current target's coordinates (computed on read).
     double localX() const;
     double localY() const;
+
 private:
     double stageX_, stageY_;
 };
@@ -111,6 +116,7 @@ public:
         : Event(std::move(type), true, true), keyCode_(keyCode), charCode_(charCode) {}
     std::uint32_t keyCode() const { return keyCode_; }
     std::uint32_t charCode() const { return charCode_; }
+
 private:
     std::uint32_t keyCode_, charCode_;
 };
@@ -121,6 +127,7 @@ public:
         : Event(std::move(type)), loaded_(loaded), total_(total) {}
     std::uint64_t bytesLoaded() const { return loaded_; }
     std::uint64_t bytesTotal() const { return total_; }
+
 private:
     std::uint64_t loaded_, total_;
 };
@@ -129,6 +136,7 @@ class ErrorEvent : public Event {
 public:
     ErrorEvent(std::string type, std::string text) : Event(std::move(type)), text_(std::move(text)) {}
     const std::string& text() const { return text_; }
+
 private:
     std::string text_;
 };

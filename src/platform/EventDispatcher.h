@@ -86,15 +86,16 @@ public:
     void addEventListener(const std::string& type, C* obj, void (C::*m)(E&), bool useCapture = false,
                           int priority = 0) {
         static_assert(std::is_base_of_v<Event, E>);
-        addEventListener(type, ListenerKey::member(obj, m),
-                         [obj, m](Event& e) {
-                             if constexpr (std::is_same_v<E, Event>) {
-                                 (obj->*m)(e);
-                             } else if (auto* typed = dynamic_cast<E*>(&e)) {
-                                 (obj->*m)(*typed);
-                             }
-                         },
-                         useCapture, priority);
+        addEventListener(
+            type, ListenerKey::member(obj, m),
+            [obj, m](Event& e) {
+                if constexpr (std::is_same_v<E, Event>) {
+                    (obj->*m)(e);
+                } else if (auto* typed = dynamic_cast<E*>(&e)) {
+                    (obj->*m)(*typed);
+                }
+            },
+            useCapture, priority);
     }
     template <class C, class E>
     void removeEventListener(const std::string& type, C* obj, void (C::*m)(E&), bool useCapture = false) {

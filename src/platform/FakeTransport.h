@@ -38,12 +38,12 @@ namespace platform {
 struct FakeReply {
     int status = 200;
     std::string body;
-    std::string error;                        // non-empty: a transport error, no reply at all
-    std::int64_t delayMs = 0;                 // until the first byte (or the error)
-    std::uint64_t chunkBytes = 0;             // 0: the body arrives in one piece
+    std::string error;  // non-empty: a transport error, no reply at all
+    std::int64_t delayMs = 0;  // until the first byte (or the error)
+    std::uint64_t chunkBytes = 0;  // 0: the body arrives in one piece
     std::int64_t chunkIntervalMs = 0;
     std::optional<std::uint64_t> resetAfter;  // the connection drops after this many body bytes
-    std::optional<std::uint64_t> total;       // the announced length; default the body size
+    std::optional<std::uint64_t> total;  // the announced length; default the body size
 };
 
 struct FakeRequest {

@@ -36,8 +36,7 @@ std::string uniqueSuffix() {
     }();
     static std::atomic<std::uint64_t> counter{0};
     const std::uint64_t n = counter.fetch_add(1, std::memory_order_relaxed);
-    return std::to_string(::getpid()) + "-" + std::to_string(processSalt % 1000000007ULL) + "-" +
-           std::to_string(n);
+    return std::to_string(::getpid()) + "-" + std::to_string(processSalt % 1000000007ULL) + "-" + std::to_string(n);
 }
 
 // The beginning of `name` that fits a temporary name, cut between characters.
@@ -48,9 +47,7 @@ std::string_view tempStem(std::string_view name) {
     return name.substr(0, cut);
 }
 
-std::string tempNameFor(std::string_view name) {
-    return "." + std::string(tempStem(name)) + ".tmp-" + uniqueSuffix();
-}
+std::string tempNameFor(std::string_view name) { return "." + std::string(tempStem(name)) + ".tmp-" + uniqueSuffix(); }
 
 bool isTempName(std::string_view name) {
     return !name.empty() && name[0] == '.' && name.find(".tmp-") != std::string_view::npos;
@@ -101,8 +98,8 @@ public:
         const std::string folder = parentOf(target_);
         for (int attempt = 0; attempt < 8 && fd_ < 0; ++attempt) {
             temp_ = folder + "/" + tempNameFor(nameOf(target_));
-            fd_ = ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                         static_cast<mode_t>(mode));
+            fd_ =
+                ::open(temp_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, static_cast<mode_t>(mode));
             if (fd_ < 0 && errno != EEXIST) break;
         }
         if (fd_ >= 0) ::fchmod(fd_, static_cast<mode_t>(mode));  // whatever the umask
@@ -221,8 +218,7 @@ std::string homeFolder() {
         struct passwd pw {};
         struct passwd* found = nullptr;
         char buf[4096];
-        if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir)
-            home = found->pw_dir;
+        if (::getpwuid_r(::getuid(), &pw, buf, sizeof buf, &found) == 0 && found && found->pw_dir) home = found->pw_dir;
     }
     if (home.empty()) home = "/tmp";
     return home;
@@ -254,8 +250,7 @@ std::optional<std::string> FileSystem::readText(std::string_view path) {
     return bytes;
 }
 
-std::optional<std::string> FileSystem::readRange(std::string_view path, std::uint64_t offset,
-                                                 std::size_t length) {
+std::optional<std::string> FileSystem::readRange(std::string_view path, std::uint64_t offset, std::size_t length) {
     auto file = openRead(path);
     if (!file) return std::nullopt;
     return file->readAt(offset, length);
@@ -385,8 +380,7 @@ void DiskFileSystem::removeStaleTemporaries() {
     std::vector<fs::path> stale;
     for (; !ec && it != fs::recursive_directory_iterator(); it.increment(ec)) {
         std::error_code typeEc;
-        if (isTempName(it->path().filename().string()) && it->is_regular_file(typeEc))
-            stale.push_back(it->path());
+        if (isTempName(it->path().filename().string()) && it->is_regular_file(typeEc)) stale.push_back(it->path());
     }
     for (const auto& p : stale) fs::remove(p, ec);
 }
@@ -511,8 +505,8 @@ std::optional<std::vector<FolderEntry>> MemoryFileSystem::list(std::string_view 
     const std::string prefix = normal->empty() ? "" : *normal + "/";
     std::vector<FolderEntry> out;
     const auto direct = [&](const std::string& p) {
-        return p.size() > prefix.size() && p.starts_with(prefix) &&
-               p.find('/', prefix.size()) == std::string::npos && p[prefix.size()] != '.';
+        return p.size() > prefix.size() && p.starts_with(prefix) && p.find('/', prefix.size()) == std::string::npos &&
+            p[prefix.size()] != '.';
     };
     for (const auto& [p, bytes] : state_->files)
         if (direct(p)) out.push_back({p.substr(prefix.size()), false});

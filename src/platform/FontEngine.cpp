@@ -78,8 +78,7 @@ void FontEngine::clearCache() {
     widths_.clear();
 }
 
-void FontEngine::registerFont(const std::string& name, const std::string& regularPath,
-                              const std::string& boldPath) {
+void FontEngine::registerFont(const std::string& name, const std::string& regularPath, const std::string& boldPath) {
     std::lock_guard lock(mutex_);
     fonts_[name] = {regularPath, boldPath};
     widths_.clear();
@@ -167,8 +166,7 @@ SDL_Surface* FontEngine::renderRun(const std::string& utf8, const TextFormat& f,
     std::lock_guard lock(mutex_);
     Face& fc = face(f, scale);
     if (!fc.font) return nullptr;
-    const SDL_Color color{static_cast<Uint8>((f.color >> 16) & 0xFF),
-                          static_cast<Uint8>((f.color >> 8) & 0xFF),
+    const SDL_Color color{static_cast<Uint8>((f.color >> 16) & 0xFF), static_cast<Uint8>((f.color >> 8) & 0xFF),
                           static_cast<Uint8>(f.color & 0xFF), 0xFF};
     SDL_Surface* s = TTF_RenderUTF8_Blended(fc.font, drawable(fc.font, utf8).c_str(), color);
     if (!s) return nullptr;

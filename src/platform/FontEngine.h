@@ -33,12 +33,11 @@ public:
 
     // Maps a font name to its files; an empty bold path makes bold text a synthetic bold of
     // the regular file. Registering a name again replaces it.
-    void registerFont(const std::string& name, const std::string& regularPath,
-                      const std::string& boldPath = "");
+    void registerFont(const std::string& name, const std::string& regularPath, const std::string& boldPath = "");
 
     struct Metrics {
-        double ascent = 0;      // baseline below the top of a line
-        double descent = 0;     // below the baseline (positive)
+        double ascent = 0;  // baseline below the top of a line
+        double descent = 0;  // below the baseline (positive)
         double lineHeight = 0;  // ascent + descent, without leading
     };
     Metrics metrics(const TextFormat& f);

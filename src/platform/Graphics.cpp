@@ -18,14 +18,20 @@ GraphicsPrimitive Graphics::styled(GraphicsPrimitive::Kind kind) const {
 
 void Graphics::drawRect(double x, double y, double w, double h) {
     auto p = styled(GraphicsPrimitive::Kind::Rect);
-    p.x = x; p.y = y; p.w = w; p.h = h;
+    p.x = x;
+    p.y = y;
+    p.w = w;
+    p.h = h;
     prims_.push_back(std::move(p));
     ++version_;
 }
 
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ellipseW, double ellipseH) {
     auto p = styled(GraphicsPrimitive::Kind::RoundRect);
-    p.x = x; p.y = y; p.w = w; p.h = h;
+    p.x = x;
+    p.y = y;
+    p.w = w;
+    p.h = h;
     if (ellipseH < 0) ellipseH = ellipseW;
     p.radius = std::min({ellipseW / 2, ellipseH / 2, w / 2, h / 2});
     prims_.push_back(std::move(p));
@@ -34,7 +40,10 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double elli
 
 void Graphics::drawEllipse(double x, double y, double w, double h) {
     auto p = styled(GraphicsPrimitive::Kind::Ellipse);
-    p.x = x; p.y = y; p.w = w; p.h = h;
+    p.x = x;
+    p.y = y;
+    p.w = w;
+    p.h = h;
     prims_.push_back(std::move(p));
     ++version_;
 }
@@ -44,10 +53,15 @@ void Graphics::drawPolygon(std::vector<Point> points) {
     auto p = styled(GraphicsPrimitive::Kind::Polygon);
     double l = points[0].x, t = points[0].y, r = l, b = t;
     for (auto& q : points) {
-        l = std::min(l, q.x); t = std::min(t, q.y);
-        r = std::max(r, q.x); b = std::max(b, q.y);
+        l = std::min(l, q.x);
+        t = std::min(t, q.y);
+        r = std::max(r, q.x);
+        b = std::max(b, q.y);
     }
-    p.x = l; p.y = t; p.w = r - l; p.h = b - t;
+    p.x = l;
+    p.y = t;
+    p.w = r - l;
+    p.h = b - t;
     p.points = std::move(points);
     prims_.push_back(std::move(p));
     ++version_;
@@ -76,8 +90,7 @@ bool inPolygon(const std::vector<Point>& pts, double x, double y) {
 bool inPrimitive(const GraphicsPrimitive& p, double x, double y, double grow) {
     const double l = p.x - grow, t = p.y - grow, w = p.w + 2 * grow, h = p.h + 2 * grow;
     switch (p.kind) {
-        case GraphicsPrimitive::Kind::Rect:
-            return x >= l && x <= l + w && y >= t && y <= t + h;
+        case GraphicsPrimitive::Kind::Rect: return x >= l && x <= l + w && y >= t && y <= t + h;
         case GraphicsPrimitive::Kind::RoundRect: {
             if (!(x >= l && x <= l + w && y >= t && y <= t + h)) return false;
             const double r = p.radius + grow;
@@ -89,8 +102,7 @@ bool inPrimitive(const GraphicsPrimitive& p, double x, double y, double grow) {
             const double rx = w / 2, ry = h / 2, dx = x - (l + rx), dy = y - (t + ry);
             return (dx * dx) / (rx * rx) + (dy * dy) / (ry * ry) <= 1.0;
         }
-        case GraphicsPrimitive::Kind::Polygon:
-            return inPolygon(p.points, x, y);
+        case GraphicsPrimitive::Kind::Polygon: return inPolygon(p.points, x, y);
     }
     return false;
 }

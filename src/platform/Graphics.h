@@ -12,8 +12,8 @@ struct GraphicsPrimitive {
     enum class Kind { Rect, RoundRect, Ellipse, Polygon };
     Kind kind = Kind::Rect;
     double x = 0, y = 0, w = 0, h = 0;  // bounding box (ellipse: box of the ellipse)
-    double radius = 0;                  // corner radius of a rounded rectangle
-    std::vector<Point> points;          // polygon vertices
+    double radius = 0;  // corner radius of a rounded rectangle
+    std::vector<Point> points;  // polygon vertices
     bool filled = false;
     std::uint32_t fillColor = 0;  // 0xRRGGBB
     double fillAlpha = 1;
@@ -24,11 +24,20 @@ struct GraphicsPrimitive {
 
 class Graphics {
 public:
-    void clear() { prims_.clear(); ++version_; }
-    void beginFill(std::uint32_t color, double alpha = 1.0) { filled_ = true; fillColor_ = color; fillAlpha_ = alpha; }
+    void clear() {
+        prims_.clear();
+        ++version_;
+    }
+    void beginFill(std::uint32_t color, double alpha = 1.0) {
+        filled_ = true;
+        fillColor_ = color;
+        fillAlpha_ = alpha;
+    }
     void endFill() { filled_ = false; }
     void lineStyle(double width, std::uint32_t color = 0, double alpha = 1.0) {
-        lineWidth_ = width; lineColor_ = color; lineAlpha_ = alpha;
+        lineWidth_ = width;
+        lineColor_ = color;
+        lineAlpha_ = alpha;
     }
     void drawRect(double x, double y, double w, double h);
     void drawRoundRect(double x, double y, double w, double h, double ellipseW, double ellipseH = -1);

@@ -34,7 +34,7 @@ std::string pathOf(const DisplayObject& o) {
 bool endsWithPath(const std::string& full, const std::string& suffix) {
     if (full == suffix) return true;
     return full.size() > suffix.size() && full.compare(full.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-           full[full.size() - suffix.size() - 1] == '.';
+        full[full.size() - suffix.size() - 1] == '.';
 }
 
 bool shownOnScreen(const DisplayObject& o) {
@@ -47,7 +47,8 @@ bool shownOnScreen(const DisplayObject& o) {
 // The part of a rectangle that lies on the stage; empty when none does.
 Rect onStage(const Rect& r, const Stage& stage) {
     const double l = std::max(r.x, 0.0), t = std::max(r.y, 0.0);
-    const double rr = std::min(r.right(), double(stage.stageWidth())), bb = std::min(r.bottom(), double(stage.stageHeight()));
+    const double rr = std::min(r.right(), double(stage.stageWidth())),
+                 bb = std::min(r.bottom(), double(stage.stageHeight()));
     return rr > l && bb > t ? Rect{l, t, rr - l, bb - t} : Rect{};
 }
 
@@ -207,8 +208,10 @@ bool Harness::idle(std::int64_t maxRealMs) {
         const auto now = std::chrono::steady_clock::now();
         const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now - last).count();
         last += std::chrono::milliseconds(ms);
-        if (ms > 0) advance(ms);
-        else runtime_->pump(runtime_->now());
+        if (ms > 0)
+            advance(ms);
+        else
+            runtime_->pump(runtime_->now());
     }
     frames(2);
     return true;
@@ -251,7 +254,7 @@ bool Harness::inSight(const std::string& path) {
     bool passed = false;
     if (const DisplayObject* layer = layerAbove(stage(), *o, stage(), passed)) {
         error_ = path + " is under " + (layer->name().empty() ? std::string("an unnamed layer") : layer->name()) +
-                 ", which covers the stage";
+            ", which covers the stage";
         return false;
     }
     return true;
@@ -274,7 +277,7 @@ bool Harness::tap(const std::string& path) {
     const double x = b.x + b.width / 2, y = b.y + b.height / 2;
     DisplayObject* under = stage().objectUnder(x, y);
     const bool reaches = under == o.get() || (o->asContainer() && o->asContainer()->contains(under)) ||
-                         (under->asContainer() && under->asContainer()->contains(o.get()));
+        (under->asContainer() && under->asContainer()->contains(o.get()));
     // The press may end the object under it: name it first.
     const std::string coveredBy = under->name().empty() ? "an unnamed object" : under->name();
     pressAt(x, y);

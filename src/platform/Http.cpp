@@ -11,8 +11,8 @@ std::string encodeForm(const std::vector<std::pair<std::string, std::string>>& f
     std::string out;
     auto put = [&out](const std::string& s) {
         for (unsigned char c : s) {
-            const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                              c == '-' || c == '_' || c == '.' || c == '~';
+            const bool keep = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                c == '_' || c == '.' || c == '~';
             if (keep) {
                 out += static_cast<char>(c);
             } else {
@@ -32,8 +32,8 @@ std::string encodeForm(const std::vector<std::pair<std::string, std::string>>& f
 }
 
 bool failedBeforeSending(std::string_view error) {
-    for (std::string_view kind : {"connect failed", "connection refused", "resolve failed", "tls handshake",
-                                  "unsupported scheme", "offline"}) {
+    for (std::string_view kind :
+         {"connect failed", "connection refused", "resolve failed", "tls handshake", "unsupported scheme", "offline"}) {
         if (error.starts_with(kind)) return true;
     }
     return false;

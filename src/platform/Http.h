@@ -38,9 +38,9 @@ std::string urlPath(const std::string& url);
 std::string urlScheme(const std::string& url);
 
 struct HttpResult {
-    bool ok = false;    // the transport finished and the status is below 400
-    int status = 0;     // HTTP status, 0 when none arrived
-    std::string body;   // kept for error statuses too
+    bool ok = false;  // the transport finished and the status is below 400
+    int status = 0;  // HTTP status, 0 when none arrived
+    std::string body;  // kept for error statuses too
     std::string error;  // transport error text; empty when the exchange itself finished
     // False only when the transport knows the request never left: no connection, a failed TLS
     // handshake, a request that could not be set up. A cut or timed-out reply, or any status,

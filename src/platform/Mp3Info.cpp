@@ -40,19 +40,18 @@ bool parseHeader(std::string_view b, std::size_t pos, FrameHeader& h) {
     int mode = p[3] >> 6;
     int emphasis = p[3] & 3;
     // Free-format bitrates are not supported: their frame length is not in the header.
-    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 ||
-        rateIndex == 3 || emphasis == 2)
+    if (versionBits == 1 || layerBits == 0 || bitrateIndex == 0 || bitrateIndex == 15 || rateIndex == 3 ||
+        emphasis == 2)
         return false;
 
-    static constexpr int kBitrates[2][3][15] = {
-        // MPEG-1: layer 1, 2, 3
-        {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
-         {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
-         {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
-        // MPEG-2 and 2.5: layer 1, 2, 3
-        {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
-         {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
+    static constexpr int kBitrates[2][3][15] = {// MPEG-1: layer 1, 2, 3
+                                                {{0, 32, 64, 96, 128, 160, 192, 224, 256, 288, 320, 352, 384, 416, 448},
+                                                 {0, 32, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320, 384},
+                                                 {0, 32, 40, 48, 56, 64, 80, 96, 112, 128, 160, 192, 224, 256, 320}},
+                                                // MPEG-2 and 2.5: layer 1, 2, 3
+                                                {{0, 32, 48, 56, 64, 80, 96, 112, 128, 144, 160, 176, 192, 224, 256},
+                                                 {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160},
+                                                 {0, 8, 16, 24, 32, 40, 48, 56, 64, 80, 96, 112, 128, 144, 160}}};
     static constexpr int kRates[3] = {44100, 48000, 32000};
 
     h.version = versionBits == 3 ? 10 : versionBits == 2 ? 20 : 25;
@@ -66,8 +65,7 @@ bool parseHeader(std::string_view b, std::size_t pos, FrameHeader& h) {
         h.length = static_cast<std::size_t>((12 * h.bitrateKbps * 1000 / h.sampleRate + padding) * 4);
     } else {
         h.samplesPerFrame = (h.layer == 3 && !mpeg1) ? 576 : 1152;
-        h.length = static_cast<std::size_t>(h.samplesPerFrame / 8 * h.bitrateKbps * 1000 / h.sampleRate +
-                                            padding);
+        h.length = static_cast<std::size_t>(h.samplesPerFrame / 8 * h.bitrateKbps * 1000 / h.sampleRate + padding);
     }
     return h.length > 4;
 }
@@ -75,7 +73,7 @@ bool parseHeader(std::string_view b, std::size_t pos, FrameHeader& h) {
 // Where a stream of frames ends without being damaged: the data's end or a trailing tag.
 bool atTrailer(std::string_view b, std::size_t pos) {
     return pos >= b.size() || startsWith(b, pos, "TAG") || startsWith(b, pos, "APETAGEX") ||
-           startsWith(b, pos, "LYRICS");
+        startsWith(b, pos, "LYRICS");
 }
 
 // A header at `pos` that is followed by another of the same stream (or ends the data):
@@ -95,8 +93,8 @@ std::size_t skipId3v2(std::string_view b) {
     while (startsWith(b, pos, "ID3") && pos + 10 <= b.size()) {
         const unsigned char* p = at(b, pos);
         if ((p[6] | p[7] | p[8] | p[9]) & 0x80) break;  // not a syncsafe size
-        std::size_t size = (std::size_t(p[6]) << 21) | (std::size_t(p[7]) << 14) |
-                           (std::size_t(p[8]) << 7) | std::size_t(p[9]);
+        std::size_t size =
+            (std::size_t(p[6]) << 21) | (std::size_t(p[7]) << 14) | (std::size_t(p[8]) << 7) | std::size_t(p[9]);
         bool footer = (p[5] & 0x10) != 0;
         pos += 10 + size + (footer ? 10 : 0);
     }
@@ -115,13 +113,12 @@ void readInfoFrame(std::string_view b, std::size_t pos, const FrameHeader& h, Mp
     if (!(startsWith(b, x, "Xing") || startsWith(b, x, "Info")) || x + 8 > frameEnd) return;
     info.infoFrame = true;
     const unsigned char* f = at(b, x + 4);
-    std::uint32_t flags = (std::uint32_t(f[0]) << 24) | (std::uint32_t(f[1]) << 16) |
-                          (std::uint32_t(f[2]) << 8) | f[3];
+    std::uint32_t flags = (std::uint32_t(f[0]) << 24) | (std::uint32_t(f[1]) << 16) | (std::uint32_t(f[2]) << 8) | f[3];
     std::size_t ext = x + 8;
-    if (flags & 1) ext += 4;    // frame count
-    if (flags & 2) ext += 4;    // byte count
+    if (flags & 1) ext += 4;  // frame count
+    if (flags & 2) ext += 4;  // byte count
     if (flags & 4) ext += 100;  // seek table
-    if (flags & 8) ext += 4;    // quality
+    if (flags & 8) ext += 4;  // quality
     if (ext + 24 > frameEnd) return;
     if (!(startsWith(b, ext, "LAME") || startsWith(b, ext, "L3.9") || startsWith(b, ext, "Lavc") ||
           startsWith(b, ext, "Lavf")))

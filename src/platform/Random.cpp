@@ -5,9 +5,7 @@
 
 namespace platform {
 
-double Random::next() {
-    return static_cast<double>(engine_() >> 11) * 0x1.0p-53;
-}
+double Random::next() { return static_cast<double>(engine_() >> 11) * 0x1.0p-53; }
 
 std::int64_t Random::nextInt(std::int64_t min, std::int64_t max) {
     if (max <= min) return min;

@@ -18,7 +18,7 @@ public:
         ChannelId channel = 0;
         std::string sound;  // the label given to load() (a symbol name, "bytes:<size>"), or "empty"
         double startMs = 0;
-        int loops = 0;      // as the caller passed it
+        int loops = 0;  // as the caller passed it
         double volume = 1;
         std::int64_t atMs = 0;  // the clock of the last poll
     };

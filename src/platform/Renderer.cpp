@@ -199,8 +199,8 @@ void cleanPolygon(const std::vector<Point>& in, std::vector<Point>& out) {
 }
 
 // The outline of a closed polygon's line: each vertex pushed out and in along its mitre.
-void polygonStroke(const std::vector<Point>& pts, double hw, SDL_Color c, Mesh& m,
-                   std::vector<Point>& outer, std::vector<Point>& inner) {
+void polygonStroke(const std::vector<Point>& pts, double hw, SDL_Color c, Mesh& m, std::vector<Point>& outer,
+                   std::vector<Point>& inner) {
     const int n = static_cast<int>(pts.size());
     outer.clear();
     inner.clear();
@@ -240,8 +240,10 @@ void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m,
             if (p.w < 0 || p.h < 0) return;
             if (p.filled) fillRect(p.x, p.y, p.w, p.h, fill, m);
             if (line) {
-                if (p.w > 2 * hw && p.h > 2 * hw) fillFrame(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, 2 * hw, stroke, m);
-                else fillRect(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, stroke, m);
+                if (p.w > 2 * hw && p.h > 2 * hw)
+                    fillFrame(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, 2 * hw, stroke, m);
+                else
+                    fillRect(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, stroke, m);
             }
             return;
         }
@@ -252,8 +254,8 @@ void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m,
             if (line) {
                 roundRectPath(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, p.radius + hw, segs, a);
                 if (p.w > 2 * hw && p.h > 2 * hw) {
-                    roundRectPath(p.x + hw, p.y + hw, p.w - 2 * hw, p.h - 2 * hw, std::max(0.0, p.radius - hw),
-                                  segs, b);
+                    roundRectPath(p.x + hw, p.y + hw, p.w - 2 * hw, p.h - 2 * hw, std::max(0.0, p.radius - hw), segs,
+                                  b);
                     fillRing(a, b, stroke, m);
                 } else {
                     fillRoundRect(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, p.radius + hw, segs, stroke, m);
@@ -676,8 +678,7 @@ void Renderer::drawObject(DisplayObject& obj, const Matrix& parent, double paren
         if (mb.empty()) return;
         ClipRect mc{static_cast<int>(std::lround(mb.x)), static_cast<int>(std::lround(mb.y)),
                     static_cast<int>(std::lround(mb.right())), static_cast<int>(std::lround(mb.bottom()))};
-        clip = {std::max(clip.x0, mc.x0), std::max(clip.y0, mc.y0), std::min(clip.x1, mc.x1),
-                std::min(clip.y1, mc.y1)};
+        clip = {std::max(clip.x0, mc.x0), std::max(clip.y0, mc.y0), std::min(clip.x1, mc.x1), std::min(clip.y1, mc.y1)};
         if (clip.empty()) return;
         clipped = true;
     }
@@ -737,8 +738,9 @@ void Renderer::drawMesh(const Mesh& mesh, const Matrix& m, double alpha) {
             // overlap, so a translucent outline blends each pixel once).
             flushTriangles(batchBlend);
             const SDL_Color c = scratch_[static_cast<size_t>(part.first)].color;
-            if (!rects_.empty() && (rectBlend_ != blend || rectColor_.r != c.r || rectColor_.g != c.g ||
-                                    rectColor_.b != c.b || rectColor_.a != c.a))
+            if (!rects_.empty() &&
+                (rectBlend_ != blend || rectColor_.r != c.r || rectColor_.g != c.g || rectColor_.b != c.b ||
+                 rectColor_.a != c.a))
                 flushRects();
             rectColor_ = c;
             rectBlend_ = blend;
@@ -747,9 +749,8 @@ void Renderer::drawMesh(const Mesh& mesh, const Matrix& m, double alpha) {
             if (part.kind == Mesh::Part::Kind::Ring) {
                 ringSpans(scratch_.data(), part.first, part.count, clip, rects_);
             } else if (part.kind == Mesh::Part::Kind::Rect && upright) {
-                const SDL_Rect r =
-                    pixelRect(scratch_[static_cast<size_t>(part.first)].position,
-                              scratch_[static_cast<size_t>(part.first + 2)].position);
+                const SDL_Rect r = pixelRect(scratch_[static_cast<size_t>(part.first)].position,
+                                             scratch_[static_cast<size_t>(part.first + 2)].position);
                 if (r.w > 0 && r.h > 0) rects_.push_back(r);
             } else {
                 convexSpans(scratch_.data(), part.first, part.count, clip, rects_);
@@ -812,8 +813,9 @@ void Renderer::drawQuad(SDL_Texture* tex, const Matrix& m, float x, float y, flo
     // Upright and not mirrored: a plain copy, the software renderer's fastest way.
     if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
         const Point p0 = m.apply({x, y}), p1 = m.apply({x + w, y + h});
-        copyTexture(tex, pixelRect({static_cast<float>(p0.x), static_cast<float>(p0.y)},
-                                   {static_cast<float>(p1.x), static_cast<float>(p1.y)}),
+        copyTexture(tex,
+                    pixelRect({static_cast<float>(p0.x), static_cast<float>(p0.y)},
+                              {static_cast<float>(p1.x), static_cast<float>(p1.y)}),
                     a);
         return;
     }
@@ -889,7 +891,7 @@ std::shared_ptr<Renderer::RunPicture> Renderer::runPicture(const std::string& te
     key += format.font;
     key.push_back('\0');
     key += std::to_string(format.size) + ' ' + std::to_string(format.color) + ' ' + (format.bold ? "b " : "r ") +
-           std::to_string(renderScale);
+        std::to_string(renderScale);
     auto& shared = pictures_[key];
     if (shared) return shared;
     shared = std::make_shared<RunPicture>();

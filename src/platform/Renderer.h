@@ -123,11 +123,11 @@ public:
 
     // Figures of the last frame, for benchmarks and the debug overlay.
     struct Stats {
-        int visited = 0;    // objects looked at
-        int culled = 0;     // skipped as outside the visible area
+        int visited = 0;  // objects looked at
+        int culled = 0;  // skipped as outside the visible area
         int drawCalls = 0;  // calls sent to SDL: geometry batches, rectangle fills and copies
         int triangles = 0;
-        int rects = 0;   // upright rectangles filled as rectangles
+        int rects = 0;  // upright rectangles filled as rectangles
         int copies = 0;  // textures copied upright (text runs, images)
         int textUploads = 0;  // text runs rendered to textures this frame
     };
@@ -165,9 +165,9 @@ private:
         };
         std::string key;
         SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;               // pixels
+        int w = 0, h = 0;  // pixels
         SDL_Surface* source = nullptr;  // rendered again on the first turn, kept for the others
-        std::vector<Angle> angles;      // by whole degree, once turned
+        std::vector<Angle> angles;  // by whole degree, once turned
         RunPicture() = default;
         RunPicture(const RunPicture&) = delete;
         RunPicture& operator=(const RunPicture&) = delete;
@@ -176,7 +176,7 @@ private:
     struct TextRun {
         std::shared_ptr<RunPicture> picture;
         float w = 0, h = 0;  // quad size in the field's coordinates
-        float ascent = 0;    // baseline below the quad's top
+        float ascent = 0;  // baseline below the quad's top
     };
     struct TextEntry {
         std::weak_ptr<const void> owner;
@@ -197,8 +197,7 @@ private:
     };
 
     void drawObject(DisplayObject& obj, const Matrix& parent, double parentAlpha, ClipRect clip);
-    void drawGraphics(const void* key, const DisplayObject& owner, const Graphics& g, const Matrix& m,
-                      double alpha);
+    void drawGraphics(const void* key, const DisplayObject& owner, const Graphics& g, const Matrix& m, double alpha);
     void drawMesh(const Mesh& mesh, const Matrix& m, double alpha);
     void flushRects();
     void flushTriangles(bool blend);
@@ -226,7 +225,7 @@ private:
     std::uint32_t barColor_ = 0x000000;
     std::uint64_t frame_ = 0;
     int maxTextureW_ = 0, maxTextureH_ = 0;  // 0: no limit
-    Matrix view_;             // stage to output pixels
+    Matrix view_;  // stage to output pixels
     Stage* stage_ = nullptr;  // the stage being drawn
     ClipRect stageClip_;
     ClipRect currentClip_;
@@ -240,7 +239,7 @@ private:
 
     // Scratch buffers kept between frames.
     std::vector<SDL_Vertex> scratch_;
-    std::vector<int> batch_;       // indices of the triangles waiting for one geometry call
+    std::vector<int> batch_;  // indices of the triangles waiting for one geometry call
     std::vector<SDL_Rect> rects_;  // rectangles of one colour waiting for one fill call
     SDL_Color rectColor_{};
     bool rectBlend_ = false;

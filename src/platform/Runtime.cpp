@@ -107,8 +107,10 @@ Runtime::Runtime(RuntimeServices services, std::int64_t startMs, std::int64_t wa
 
 Runtime::~Runtime() {
     // Objects still alive outside must not call back into a runtime that is gone.
-    for (Timer* t : timers_) if (t) t->stop();
-    for (Tween* t : tweens_) if (t) t->stop();
+    for (Timer* t : timers_)
+        if (t) t->stop();
+    for (Tween* t : tweens_)
+        if (t) t->stop();
     releases_.clear();
     tasks_.clear();
     stage_->removeChildren();
@@ -139,8 +141,10 @@ void Runtime::drainReleases() {
 }
 
 void Runtime::trace(const std::string& line) {
-    if (traceSink_) traceSink_(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
+    if (traceSink_)
+        traceSink_(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 void Runtime::deliverTasks() {

@@ -17,8 +17,8 @@ SurfacePtr renderStageToSurface(Stage& stage, double scale) {
     if (!(scale > 0)) return nullptr;
     const double w = std::round(stage.stageWidth() * scale), h = std::round(stage.stageHeight() * scale);
     if (w < 1 || h < 1 || w > 16384 || h > 16384) return nullptr;
-    SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32,
-                                                      SDL_PIXELFORMAT_RGB888));
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, static_cast<int>(w), static_cast<int>(h), 32, SDL_PIXELFORMAT_RGB888));
     if (!surface) return nullptr;
     SDL_Renderer* sdl = SDL_CreateSoftwareRenderer(surface.get());
     if (!sdl) return nullptr;

@@ -42,8 +42,8 @@ SdlMixerBackend::SdlMixerBackend(Log log, Device device) : log_(std::move(log)) 
     int flags = Mix_Init(MIX_INIT_MP3);
     mixInit_ = true;
     mp3_ = (flags & MIX_INIT_MP3) != 0;
-    if (!mp3_) say(std::string("sound: MP3 decoding is not available (") + Mix_GetError() +
-                   "); MP3 sounds play silently");
+    if (!mp3_)
+        say(std::string("sound: MP3 decoding is not available (") + Mix_GetError() + "); MP3 sounds play silently");
     if (Mix_OpenAudio(44100, MIX_DEFAULT_FORMAT, 2, 1024) != 0) {
         say(std::string("sound: cannot open the audio device (") + Mix_GetError() + "); sounds play silently");
         return;
@@ -89,8 +89,10 @@ SdlMixerBackend::~SdlMixerBackend() {
 }
 
 void SdlMixerBackend::say(const std::string& line) const {
-    if (log_) log_(line);
-    else std::fprintf(stderr, "%s\n", line.c_str());
+    if (log_)
+        log_(line);
+    else
+        std::fprintf(stderr, "%s\n", line.c_str());
 }
 
 SoundBackend::Handle SdlMixerBackend::load(std::string bytes, std::string label) {
@@ -138,8 +140,7 @@ int SdlMixerBackend::freeSlot() {
     return first;
 }
 
-SoundBackend::ChannelId SdlMixerBackend::play(Handle sound, double startMs, int loops, double volume,
-                                              Completion done) {
+SoundBackend::ChannelId SdlMixerBackend::play(Handle sound, double startMs, int loops, double volume, Completion done) {
     ChannelId id = nextChannel_++;
     PlaybackClock c;
     c.startedAt = now_;
@@ -206,8 +207,7 @@ void SdlMixerBackend::stop(ChannelId channel) {
 
 void SdlMixerBackend::setVolume(ChannelId channel, double volume) {
     auto it = slotOf_.find(channel);
-    if (it != slotOf_.end())
-        Mix_Volume(it->second, int(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
+    if (it != slotOf_.end()) Mix_Volume(it->second, int(std::lround(std::clamp(volume, 0.0, 1.0) * MIX_MAX_VOLUME)));
 }
 
 std::optional<double> SdlMixerBackend::position(ChannelId channel) const {

@@ -57,7 +57,7 @@ public:
 
 private:
     struct Data {
-        std::string bytes;                 // until the first play decodes them
+        std::string bytes;  // until the first play decodes them
         std::shared_ptr<Mix_Chunk> chunk;  // null: not decoded yet, or plays silently
         double lengthMs = 0;
         std::string label;
@@ -69,7 +69,7 @@ private:
         State state = State::Free;
         ChannelId id = 0;
         std::shared_ptr<Mix_Chunk> chunk;  // keeps the samples alive while they play
-        Mix_Chunk* tail = nullptr;         // view from the start offset into chunk's samples
+        Mix_Chunk* tail = nullptr;  // view from the start offset into chunk's samples
         PlaybackClock clock;
         Completion done;
     };

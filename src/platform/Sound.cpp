@@ -100,11 +100,8 @@ std::shared_ptr<SoundChannel> Sound::play(double startMs, int loops, double volu
 // ---- SoundChannel ----
 
 SoundChannel::SoundChannel(Token, SoundBackend* backend, double lengthMs, double startMs, double volume)
-    : backend_(backend),
-      backendAlive_(backend ? backend->lifetime() : std::weak_ptr<void>()),
-      lengthMs_(lengthMs),
-      volume_(volume),
-      lastPosition_(std::clamp(startMs, 0.0, lengthMs)) {}
+    : backend_(backend), backendAlive_(backend ? backend->lifetime() : std::weak_ptr<void>()), lengthMs_(lengthMs),
+      volume_(volume), lastPosition_(std::clamp(startMs, 0.0, lengthMs)) {}
 
 void SoundChannel::stop() {
     if (state_ != State::Playing) return;
@@ -143,8 +140,10 @@ void stopAllSounds() {
     }
     liveChannels().clear();
     for (auto& c : playing) {
-        if (c->backend_ == backend) c->stop();
-        else remember(c);
+        if (c->backend_ == backend)
+            c->stop();
+        else
+            remember(c);
     }
     backend->stopAll();
 }

@@ -15,7 +15,7 @@ namespace platform {
 
 class SoundBackend {
 public:
-    using Handle = std::uint64_t;     // 0: no sound data (an empty sound)
+    using Handle = std::uint64_t;  // 0: no sound data (an empty sound)
     using ChannelId = std::uint64_t;  // never 0
     using Completion = std::function<void()>;
 

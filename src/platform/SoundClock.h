@@ -13,17 +13,15 @@ namespace platform {
 
 struct PlaybackClock {
     std::optional<std::int64_t> startedAt;  // unset until the backend's first poll
-    double startMs = 0;                     // where each time starts in the sound
-    double lengthMs = 0;                    // the whole sound
+    double startMs = 0;  // where each time starts in the sound
+    double lengthMs = 0;  // the whole sound
     int plays = 1;
 
     double runMs() const { return lengthMs > startMs ? lengthMs - startMs : 0; }
     double totalMs() const { return runMs() * plays; }
     // Milliseconds into the sound at `now` (within the current time through it).
     double position(std::int64_t now) const;
-    bool endedBy(std::int64_t now) const {
-        return startedAt && double(now) >= double(*startedAt) + totalMs();
-    }
+    bool endedBy(std::int64_t now) const { return startedAt && double(now) >= double(*startedAt) + totalMs(); }
 };
 
 class ClockChannels {

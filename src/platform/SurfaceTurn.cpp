@@ -15,7 +15,8 @@ struct Premultiplied {
 
 Premultiplied pixelAt(const SDL_Surface* s, int x, int y) {
     if (x < 0 || y < 0 || x >= s->w || y >= s->h) return {};
-    const auto* row = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
     const std::uint32_t p = row[x];
     const float a = static_cast<float>(p >> 24) / 255.0f;
     return {a, a * static_cast<float>((p >> 16) & 0xFF), a * static_cast<float>((p >> 8) & 0xFF),
@@ -63,8 +64,8 @@ SDL_Surface* turnSurface(const SDL_Surface* source, int degrees) {
                 return static_cast<std::uint32_t>(std::clamp(std::lround(value / a), 0L, 255L));
             };
             row[x] = static_cast<std::uint32_t>(std::clamp(std::lround(a * 255.0f), 0L, 255L)) << 24 |
-                     channel(mix(&Premultiplied::r)) << 16 | channel(mix(&Premultiplied::g)) << 8 |
-                     channel(mix(&Premultiplied::b));
+                channel(mix(&Premultiplied::r)) << 16 | channel(mix(&Premultiplied::g)) << 8 |
+                channel(mix(&Premultiplied::b));
         }
     }
     return out;

@@ -49,7 +49,7 @@ struct Placement {
     Kind kind = Kind::Clip;
     int depth = 0;
     std::string name;
-    std::string symbol;     // Clip: the symbol to build
+    std::string symbol;  // Clip: the symbol to build
     std::string imagePath;  // Bitmap: a file under the assets folder
     int firstFrame = 1, lastFrame = 1;
     std::vector<Keyframe> keys;  // at least one, at firstFrame
@@ -71,7 +71,8 @@ struct SymbolDef {
     // Where the file came from, for error messages.
     std::string source;
     bool hasStop(int frame) const {
-        for (int f : stopFrames) if (f == frame) return true;
+        for (int f : stopFrames)
+            if (f == frame) return true;
         return false;
     }
 };

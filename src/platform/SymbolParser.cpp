@@ -119,8 +119,10 @@ public:
         auto v = toNumber(*s);
         if (!v || *v < lo || *v > hi) {
             std::string expected = "a number";
-            if (std::isfinite(lo) && std::isfinite(hi)) expected += " from " + shortNumber(lo) + " to " + shortNumber(hi);
-            else if (std::isfinite(lo)) expected += ", " + shortNumber(lo) + " or more";
+            if (std::isfinite(lo) && std::isfinite(hi))
+                expected += " from " + shortNumber(lo) + " to " + shortNumber(hi);
+            else if (std::isfinite(lo))
+                expected += ", " + shortNumber(lo) + " or more";
             bad(name, *s, expected);
             return std::nullopt;
         }
@@ -180,8 +182,9 @@ public:
     }
 
     void bad(const char* name, std::string_view value, const std::string& expected) {
-        ctx_.error(node_, "bad " + std::string(name) + "=" + quoted(value) + " on <" + node_.name() + "> (expected " +
-                              expected + ")");
+        ctx_.error(node_,
+                   "bad " + std::string(name) + "=" + quoted(value) + " on <" + node_.name() + "> (expected " +
+                       expected + ")");
     }
 
 private:
@@ -262,7 +265,7 @@ std::string tidyText(std::string_view raw) {
 
 struct Style {
     std::optional<std::uint32_t> fill;  // colour; absent: unset
-    bool noFill = false;                // fill="none"
+    bool noFill = false;  // fill="none"
     std::optional<double> fillAlpha, line, lineAlpha;
     std::optional<std::uint32_t> lineColor;
 };
@@ -293,11 +296,16 @@ bool isPrimitive(std::string_view n) {
 std::optional<GraphicsPrimitive> parsePrimitive(Ctx& ctx, pugi::xml_node n, const Style& inherited, Names extra) {
     const std::string_view kind = n.name();
     NameList ownNames;
-    if (kind == "rect") ownNames = {"x", "y", "w", "h"};
-    else if (kind == "rrect") ownNames = {"x", "y", "w", "h", "r"};
-    else if (kind == "circle") ownNames = {"cx", "cy", "r"};
-    else if (kind == "ellipse") ownNames = {"x", "y", "w", "h", "cx", "cy", "rx", "ry"};
-    else ownNames = {"points"};
+    if (kind == "rect")
+        ownNames = {"x", "y", "w", "h"};
+    else if (kind == "rrect")
+        ownNames = {"x", "y", "w", "h", "r"};
+    else if (kind == "circle")
+        ownNames = {"cx", "cy", "r"};
+    else if (kind == "ellipse")
+        ownNames = {"x", "y", "w", "h", "cx", "cy", "rx", "ry"};
+    else
+        ownNames = {"points"};
     const NameList extraNames(extra);
     checkNames(ctx, n, {&ownNames, &extraNames, &kStyleAttrs});
     Attrs a(ctx, n);
@@ -404,7 +412,8 @@ public:
             if (!span || span->first > span->second) {
                 a.bad("frames", *s, "a frame or a span like 2-10");
             } else if (span->first < 1 || span->second > frames_) {
-                ctx_.error(n, "frames=" + quoted(*s) + " lies outside the symbol's frames 1-" + std::to_string(frames_));
+                ctx_.error(n,
+                           "frames=" + quoted(*s) + " lies outside the symbol's frames 1-" + std::to_string(frames_));
                 p.firstFrame = std::clamp(span->first, 1, frames_);
                 p.lastFrame = std::clamp(span->second, p.firstFrame, frames_);
             } else {
@@ -444,8 +453,9 @@ public:
             return;
         }
         if (*f < p.firstFrame || *f > p.lastFrame) {
-            ctx_.error(n, "<key frame=\"" + std::to_string(*f) + "\"> lies outside its child's frames " +
-                              std::to_string(p.firstFrame) + "-" + std::to_string(p.lastFrame));
+            ctx_.error(n,
+                       "<key frame=\"" + std::to_string(*f) + "\"> lies outside its child's frames " +
+                           std::to_string(p.firstFrame) + "-" + std::to_string(p.lastFrame));
             return;
         }
         auto it = std::find_if(p.keys.begin(), p.keys.end(), [&](const Keyframe& k) { return k.frame == *f; });
@@ -479,8 +489,10 @@ public:
         if (auto f = a.integer("frame", 1, kMaxFrames)) startFrame = *f;
         for (auto c : n.children()) {
             if (c.type() != pugi::node_element) continue;
-            if (std::string_view(c.name()) == "key") key(c, p);
-            else stray(c);
+            if (std::string_view(c.name()) == "key")
+                key(c, p);
+            else
+                stray(c);
         }
         return p;
     }
@@ -526,8 +538,8 @@ public:
 
     std::optional<Placement> text(pugi::xml_node n) {
         checkNames(ctx_, n, {&kKeyAttrs, &kPlacementAttrs},
-                {"w", "h", "font", "size", "color", "bold", "align", "leading", "input", "password", "maxChars",
-                 "restrict", "autosize", "multiline", "wrap", "border", "background", "text"});
+                   {"w", "h", "font", "size", "color", "bold", "align", "leading", "input", "password", "maxChars",
+                    "restrict", "autosize", "multiline", "wrap", "border", "background", "text"});
         Attrs a(ctx_, n);
         Placement p;
         p.kind = Placement::Kind::Text;
@@ -540,7 +552,8 @@ public:
         if (auto v = a.num("size", 1, 1000)) t.format.size = *v;
         if (auto v = a.colour("color")) t.format.color = *v;
         if (auto v = a.boolean("bold")) t.format.bold = *v;
-        if (auto v = a.choice("align", {"left", "center", "right"})) t.format.align = static_cast<TextFormat::Align>(*v);
+        if (auto v = a.choice("align", {"left", "center", "right"}))
+            t.format.align = static_cast<TextFormat::Align>(*v);
         if (auto v = a.num("leading")) t.format.leading = *v;
         if (auto v = a.boolean("input")) t.input = *v;
         if (auto v = a.boolean("password")) t.password = *v;
@@ -559,8 +572,10 @@ public:
             if (c.type() == pugi::node_pcdata || c.type() == pugi::node_cdata) {
                 content += c.value();
             } else if (c.type() == pugi::node_element) {
-                if (std::string_view(c.name()) == "key") key(c, p);
-                else stray(c);
+                if (std::string_view(c.name()) == "key")
+                    key(c, p);
+                else
+                    stray(c);
             }
         }
         if (auto v = a.str("text")) {
@@ -587,8 +602,10 @@ public:
         p.imagePath = *src;
         for (auto c : n.children()) {
             if (c.type() != pugi::node_element) continue;
-            if (std::string_view(c.name()) == "key") key(c, p);
-            else stray(c);
+            if (std::string_view(c.name()) == "key")
+                key(c, p);
+            else
+                stray(c);
         }
         return p;
     }
@@ -646,16 +663,17 @@ std::optional<ParsedSymbol> parseSymbol(Ctx& ctx, pugi::xml_node n) {
             if (!la.has("frame")) ctx.error(c, "<label> needs frame=\"...\"");
             if (!f || !ln) continue;
             if (*f > def.frames) {
-                ctx.error(c, "label " + *ln + " on frame " + std::to_string(*f) + " outside frames 1-" +
-                                 std::to_string(def.frames));
+                ctx.error(c,
+                          "label " + *ln + " on frame " + std::to_string(*f) + " outside frames 1-" +
+                              std::to_string(def.frames));
                 continue;
             }
             if (def.labels.count(*ln)) {
                 ctx.error(c, "label " + *ln + " is given twice");
                 continue;
             }
-            const bool taken = std::any_of(def.labels.begin(), def.labels.end(),
-                                           [&](const auto& l) { return l.second == *f; });
+            const bool taken =
+                std::any_of(def.labels.begin(), def.labels.end(), [&](const auto& l) { return l.second == *f; });
             if (taken) {
                 ctx.error(c, "frame " + std::to_string(*f) + " already has a label");
                 continue;
@@ -673,11 +691,14 @@ std::optional<ParsedSymbol> parseSymbol(Ctx& ctx, pugi::xml_node n) {
         if (cn == "clip") {
             p = reader.clip(c, startFrame);
             if (p) p->startFrame = startFrame;
-        }
-        else if (cn == "shape") p = reader.shape(c);
-        else if (cn == "text") p = reader.text(c);
-        else if (cn == "bitmap") p = reader.bitmap(c);
-        else if (isPrimitive(cn)) p = reader.loosePrimitive(c);
+        } else if (cn == "shape")
+            p = reader.shape(c);
+        else if (cn == "text")
+            p = reader.text(c);
+        else if (cn == "bitmap")
+            p = reader.bitmap(c);
+        else if (isPrimitive(cn))
+            p = reader.loosePrimitive(c);
         else {
             ctx.error(c, "unknown element <" + std::string(cn) + "> in a symbol");
             continue;
@@ -711,11 +732,11 @@ std::optional<ParsedSymbol> parseSymbol(Ctx& ctx, pugi::xml_node n) {
 
 const std::map<std::string, std::uint32_t, std::less<>>& paletteColours() {
     static const std::map<std::string, std::uint32_t, std::less<>> palette = {
-        {"cream", 0xFFF6E5},      {"creamLight", 0xFFFDF7}, {"orange", 0xF2A93B}, {"orangeDark", 0xD68C1F},
-        {"green", 0x7BC67E},      {"greenDark", 0x5DA861},  {"sky", 0x6EC6F0},    {"skyDark", 0x479FCB},
-        {"pink", 0xF59AB5},       {"pinkDark", 0xDD7595},   {"brown", 0x4A3B2A},  {"brownLight", 0x8A7660},
-        {"grey", 0xD9D1C4},       {"white", 0xFFFFFF},      {"black", 0x000000},  {"red", 0xE5604D},
-        {"yellow", 0xFFD54A},     {"magenta", 0xFF00FF},
+        {"cream", 0xFFF6E5},  {"creamLight", 0xFFFDF7}, {"orange", 0xF2A93B}, {"orangeDark", 0xD68C1F},
+        {"green", 0x7BC67E},  {"greenDark", 0x5DA861},  {"sky", 0x6EC6F0},    {"skyDark", 0x479FCB},
+        {"pink", 0xF59AB5},   {"pinkDark", 0xDD7595},   {"brown", 0x4A3B2A},  {"brownLight", 0x8A7660},
+        {"grey", 0xD9D1C4},   {"white", 0xFFFFFF},      {"black", 0x000000},  {"red", 0xE5604D},
+        {"yellow", 0xFFD54A}, {"magenta", 0xFF00FF},
     };
     return palette;
 }
@@ -725,10 +746,14 @@ std::optional<std::uint32_t> parseColour(std::string_view text) {
         std::uint32_t v = 0;
         for (char c : text.substr(1)) {
             v <<= 4;
-            if (c >= '0' && c <= '9') v |= std::uint32_t(c - '0');
-            else if (c >= 'a' && c <= 'f') v |= std::uint32_t(c - 'a' + 10);
-            else if (c >= 'A' && c <= 'F') v |= std::uint32_t(c - 'A' + 10);
-            else return std::nullopt;
+            if (c >= '0' && c <= '9')
+                v |= std::uint32_t(c - '0');
+            else if (c >= 'a' && c <= 'f')
+                v |= std::uint32_t(c - 'a' + 10);
+            else if (c >= 'A' && c <= 'F')
+                v |= std::uint32_t(c - 'A' + 10);
+            else
+                return std::nullopt;
         }
         return v;
     }
@@ -812,7 +837,8 @@ SoundFile parseSoundFile(std::string_view xml, const std::string& source) {
         auto file = a.required("file");
         if (!name || !file) continue;
         if (!isSafeRelativePath(*file)) {
-            ctx.error(c, "sound " + *name + ": file=" + quoted(*file) + " must be a plain path inside the assets folder");
+            ctx.error(c,
+                      "sound " + *name + ": file=" + quoted(*file) + " must be a plain path inside the assets folder");
             continue;
         }
         if (!seen.insert(*name).second) {

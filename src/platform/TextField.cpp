@@ -14,8 +14,8 @@ namespace {
 constexpr char32_t kMask = U'*';
 
 bool sameFormat(const TextFormat& a, const TextFormat& b) {
-    return a.font == b.font && a.size == b.size && a.color == b.color && a.bold == b.bold &&
-           a.align == b.align && a.leading == b.leading;
+    return a.font == b.font && a.size == b.size && a.color == b.color && a.bold == b.bold && a.align == b.align &&
+        a.leading == b.leading;
 }
 
 bool isSpace(char32_t c) { return c == U' ' || c == U'\t' || c == 0x3000; }
@@ -128,8 +128,10 @@ void TextField::formatRange(int begin, int end, const TextFormatPatch* patch, co
     }
     for (int i = begin; i < end; ++i) {
         TextFormat& f = perChar[static_cast<std::size_t>(i)];
-        if (full) f = *full;
-        else patch->applyTo(f);
+        if (full)
+            f = *full;
+        else
+            patch->applyTo(f);
     }
     spans_.clear();
     for (int i = 0; i < len;) {
@@ -249,9 +251,7 @@ void TextField::layout() const {
         while (pe < chars.size() && !isLineBreak(chars[pe])) ++pe;
         // Alignment and leading belong to the paragraph: its first character's format (or,
         // for an empty paragraph, the break before it).
-        const TextFormat& para = ps < chars.size() ? *fmts[ps]
-                                 : !fmts.empty()   ? *fmts.back()
-                                                   : defaultFormat_;
+        const TextFormat& para = ps < chars.size() ? *fmts[ps] : !fmts.empty() ? *fmts.back() : defaultFormat_;
         if (!wordWrap_) {
             addLine(ps, pe, para);
         } else {
@@ -283,8 +283,10 @@ void TextField::layout() const {
                 std::size_t lo = ls + 1, hi = wordEnd;  // [ls, lo) fits or is one character
                 while (lo < hi) {
                     const std::size_t mid = lo + (hi - lo + 1) / 2;
-                    if (fits(ls, mid)) lo = mid;
-                    else hi = mid - 1;
+                    if (fits(ls, mid))
+                        lo = mid;
+                    else
+                        hi = mid - 1;
                 }
                 const std::size_t cut = lo;
                 addLine(ls, cut, para);
@@ -305,8 +307,10 @@ void TextField::layout() const {
         Line& line = lines_[i];
         const double free = room - line.width;
         double offset = 0;
-        if (aligns[i] == TextFormat::Align::Center) offset = std::floor(free / 2);
-        else if (aligns[i] == TextFormat::Align::Right) offset = free;
+        if (aligns[i] == TextFormat::Align::Center)
+            offset = std::floor(free / 2);
+        else if (aligns[i] == TextFormat::Align::Right)
+            offset = free;
         // A line wider than the box starts at the left edge.
         line.x = kGutter + std::max(0.0, offset);
     }

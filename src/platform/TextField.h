@@ -52,11 +52,20 @@ public:
     TextFormat getTextFormat(int beginIndex = -1, int endIndex = -1) const;
 
     bool isInput() const { return input_; }
-    void setInput(bool input) { input_ = input; touch(); }
+    void setInput(bool input) {
+        input_ = input;
+        touch();
+    }
     bool multiline() const { return multiline_; }
-    void setMultiline(bool v) { multiline_ = v; touch(); }
+    void setMultiline(bool v) {
+        multiline_ = v;
+        touch();
+    }
     bool wordWrap() const { return wordWrap_; }
-    void setWordWrap(bool v) { wordWrap_ = v; touch(); }
+    void setWordWrap(bool v) {
+        wordWrap_ = v;
+        touch();
+    }
     // Left keeps the box's left edge, Center its centre and Right its right edge, by moving
     // x as the box grows or shrinks; with word wrap only the height changes. Line breaks
     // ("\n", "\r", "\r\n") in the text always break lines; multiline decides whether Enter
@@ -65,17 +74,27 @@ public:
     AutoSize autoSize() const { return autoSize_; }
     void setAutoSize(AutoSize a);
     bool displayAsPassword() const { return password_; }
-    void setDisplayAsPassword(bool v) { password_ = v; touch(); }
+    void setDisplayAsPassword(bool v) {
+        password_ = v;
+        touch();
+    }
     int maxChars() const { return maxChars_; }
     void setMaxChars(int n) { maxChars_ = n; }
     // Characters a user may type: ranges like "a-z0-9", "^" negates what follows; empty: all.
     const std::string& restrict() const { return restrict_; }
     void setRestrict(std::string r) { restrict_ = std::move(r); }
     bool border() const { return border_; }
-    void setBorder(bool v) { border_ = v; touch(); }
+    void setBorder(bool v) {
+        border_ = v;
+        touch();
+    }
     bool background() const { return background_; }
     std::uint32_t backgroundColor() const { return backgroundColor_; }
-    void setBackground(bool on, std::uint32_t color = 0xFFFFFF) { background_ = on; backgroundColor_ = color; touch(); }
+    void setBackground(bool on, std::uint32_t color = 0xFFFFFF) {
+        background_ = on;
+        backgroundColor_ = color;
+        touch();
+    }
     void setSelectable(bool v) { selectable_ = v; }
     bool selectable() const { return selectable_; }
 

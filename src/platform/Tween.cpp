@@ -8,15 +8,24 @@ namespace platform {
 
 namespace easing {
 double linear(double t, double b, double c, double d) { return c * t / d + b; }
-double regularIn(double t, double b, double c, double d) { t /= d; return c * t * t + b; }
-double regularOut(double t, double b, double c, double d) { t /= d; return -c * t * (t - 2) + b; }
+double regularIn(double t, double b, double c, double d) {
+    t /= d;
+    return c * t * t + b;
+}
+double regularOut(double t, double b, double c, double d) {
+    t /= d;
+    return -c * t * (t - 2) + b;
+}
 double regularInOut(double t, double b, double c, double d) {
     t /= d / 2;
     if (t < 1) return c / 2 * t * t + b;
     t -= 1;
     return -c / 2 * (t * (t - 2) - 1) + b;
 }
-double strongIn(double t, double b, double c, double d) { t /= d; return c * t * t * t * t * t + b; }
+double strongIn(double t, double b, double c, double d) {
+    t /= d;
+    return c * t * t * t * t * t + b;
+}
 double strongOut(double t, double b, double c, double d) {
     t = t / d - 1;
     return c * (t * t * t * t * t + 1) + b;
@@ -48,8 +57,14 @@ double backInOut(double t, double b, double c, double d) {
 double bounceOut(double t, double b, double c, double d) {
     t /= d;
     if (t < 1 / 2.75) return c * (7.5625 * t * t) + b;
-    if (t < 2 / 2.75) { t -= 1.5 / 2.75; return c * (7.5625 * t * t + 0.75) + b; }
-    if (t < 2.5 / 2.75) { t -= 2.25 / 2.75; return c * (7.5625 * t * t + 0.9375) + b; }
+    if (t < 2 / 2.75) {
+        t -= 1.5 / 2.75;
+        return c * (7.5625 * t * t + 0.75) + b;
+    }
+    if (t < 2.5 / 2.75) {
+        t -= 2.25 / 2.75;
+        return c * (7.5625 * t * t + 0.9375) + b;
+    }
     t -= 2.625 / 2.75;
     return c * (7.5625 * t * t + 0.984375) + b;
 }
@@ -88,15 +103,24 @@ double elasticInOut(double t, double b, double c, double d) {
 }  // namespace easing
 
 bool setDisplayProperty(DisplayObject& obj, const std::string& prop, double v) {
-    if (prop == "x") obj.setX(v);
-    else if (prop == "y") obj.setY(v);
-    else if (prop == "alpha") obj.setAlpha(v);
-    else if (prop == "scaleX") obj.setScaleX(v);
-    else if (prop == "scaleY") obj.setScaleY(v);
-    else if (prop == "rotation") obj.setRotation(v);
-    else if (prop == "width") obj.setWidth(v);
-    else if (prop == "height") obj.setHeight(v);
-    else return false;
+    if (prop == "x")
+        obj.setX(v);
+    else if (prop == "y")
+        obj.setY(v);
+    else if (prop == "alpha")
+        obj.setAlpha(v);
+    else if (prop == "scaleX")
+        obj.setScaleX(v);
+    else if (prop == "scaleY")
+        obj.setScaleY(v);
+    else if (prop == "rotation")
+        obj.setRotation(v);
+    else if (prop == "width")
+        obj.setWidth(v);
+    else if (prop == "height")
+        obj.setHeight(v);
+    else
+        return false;
     return true;
 }
 
@@ -114,8 +138,8 @@ double getDisplayProperty(const DisplayObject& obj, const std::string& prop) {
 
 Tween::Tween(const std::shared_ptr<DisplayObject>& obj, std::string prop, Easing ease, double begin, double finish,
              double duration, bool useSeconds)
-    : obj_(obj), prop_(std::move(prop)), ease_(ease ? ease : easing::linear), begin_(begin),
-      change_(finish - begin), duration_(duration), useSeconds_(useSeconds) {
+    : obj_(obj), prop_(std::move(prop)), ease_(ease ? ease : easing::linear), begin_(begin), change_(finish - begin),
+      duration_(duration), useSeconds_(useSeconds) {
     start();
 }
 

@@ -60,8 +60,7 @@ bool isValid(std::string_view s) {
         const char32_t cp = decodeAt(s, pos);
         // A real U+FFFD is three bytes; a malformed subsequence yields it from fewer or
         // from a byte that is not EF.
-        if (cp == kReplacement && !(pos - start == 3 && static_cast<unsigned char>(s[start]) == 0xEF))
-            return false;
+        if (cp == kReplacement && !(pos - start == 3 && static_cast<unsigned char>(s[start]) == 0xEF)) return false;
     }
     return true;
 }

@@ -22,9 +22,9 @@ std::vector<std::shared_ptr<AlertPopup>>& openBoxes() {
 
 const char* boxSymbol(std::uint32_t kind) {
     switch (kind) {
-    case 2: return "$m_alert_type2";
-    case 3: return "$m_alert_type3";
-    default: return "$m_alert_type1";
+        case 2: return "$m_alert_type2";
+        case 3: return "$m_alert_type3";
+        default: return "$m_alert_type1";
     }
 }
 }  // namespace
@@ -79,12 +79,12 @@ void AlertPopup::drawAlertPopup(platform::DisplayObjectContainer& parent) {
     alertPopup_mc_ = assets.makeClip(boxSymbol(kind_));
     alertPopup_mc_->setName("alertPopup_mc");
     switch (kind_) {
-    case 2: arm("btn_ok", &AlertPopup::btnOkHandler); break;
-    case 3:
-        arm("btn_yes", &AlertPopup::btnYesHandler);
-        arm("btn_no", &AlertPopup::btnNoHandler);
-        break;
-    default: arm("btn_close", &AlertPopup::btnCloseHandler); break;
+        case 2: arm("btn_ok", &AlertPopup::btnOkHandler); break;
+        case 3:
+            arm("btn_yes", &AlertPopup::btnYesHandler);
+            arm("btn_no", &AlertPopup::btnNoHandler);
+            break;
+        default: arm("btn_close", &AlertPopup::btnCloseHandler); break;
     }
     parent.addChild(alertPopup_mc_);
 

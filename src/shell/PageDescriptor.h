@@ -7,15 +7,15 @@
 
 struct PageDescriptor {
     enum class Kind {
-        Page,       // an ordinary page
-        Run,        // a module root: stop()/resume() on the device rules, its own music
+        Page,  // an ordinary page
+        Run,  // a module root: stop()/resume() on the device rules, its own music
         PackCheck,  // not built: the study-pack check of `runPage`
     };
     // The device back key on this page.
     enum class Back {
-        Previous,    // to before_page
-        AskToQuit,   // the question whether to close the app (or, on a run, to go home)
-        GoTo,        // to `backTo`
+        Previous,  // to before_page
+        AskToQuit,  // the question whether to close the app (or, on a run, to go home)
+        GoTo,  // to `backTo`
         LeaveCheck,  // stop the pack check, main music on, back to before_page
     };
 

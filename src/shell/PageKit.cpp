@@ -133,7 +133,9 @@ std::shared_ptr<AlertPopup> PageKit::makeBox(const std::string& text, std::uint3
     return box;
 }
 
-std::shared_ptr<AlertPopup> PageKit::showBox(const std::string& text, std::uint32_t kind) { return makeBox(text, kind); }
+std::shared_ptr<AlertPopup> PageKit::showBox(const std::string& text, std::uint32_t kind) {
+    return makeBox(text, kind);
+}
 
 std::shared_ptr<AlertPopup> PageKit::box(const std::string& text) { return makeBox(text, 1); }
 
@@ -230,7 +232,8 @@ std::shared_ptr<platform::Tween> PageKit::tween(const std::shared_ptr<platform::
     if (!obj || ended_) return nullptr;
     // Tweens that landed or were stopped, and that nobody else holds, are forgotten as new
     // ones come (one the page holds may be resumed).
-    std::erase_if(tweens_, [](const std::shared_ptr<platform::Tween>& t) { return !t->isPlaying() && t.use_count() == 1; });
+    std::erase_if(tweens_,
+                  [](const std::shared_ptr<platform::Tween>& t) { return !t->isPlaying() && t.use_count() == 1; });
     auto t = std::make_shared<platform::Tween>(obj, prop, ease, begin, finish, duration, useSeconds);
     tweens_.push_back(t);
     if (onFinish)

@@ -77,8 +77,8 @@ public:
 
     // What a page shows when a request failed.
     struct Failure {
-        std::string text;            // the box's text; empty: no box
-        bool offerResend = false;    // kind 2 whose OK sends the request again, else kind 1
+        std::string text;  // the box's text; empty: no box
+        bool offerResend = false;  // kind 2 whose OK sends the request again, else kind 1
         std::function<void()> then;  // runs after the box is shown (buttons on, a toast)
 
         static Failure box(std::string text, std::function<void()> then = {}) {
@@ -147,13 +147,17 @@ public:
     template <class C, class E>
     void listen(bool on, const std::shared_ptr<platform::EventDispatcher>& target, const std::string& type, C* owner,
                 void (C::*m)(E&)) {
-        if (on) listen(target, type, owner, m);
-        else unlisten(target, type, owner, m);
+        if (on)
+            listen(target, type, owner, m);
+        else
+            unlisten(target, type, owner, m);
     }
     template <class C>
     void button(bool on, const std::shared_ptr<platform::MovieClip>& b, C* owner, void (C::*m)(platform::Event&)) {
-        if (on) button(b, owner, m);
-        else unbutton(b, owner, m);
+        if (on)
+            button(b, owner, m);
+        else
+            unbutton(b, owner, m);
     }
 
     // ---- Boxes ----
@@ -187,8 +191,8 @@ public:
     // A tween of a display property (see Tween), started at once and stopped in end();
     // `onFinish` when it lands.
     std::shared_ptr<platform::Tween> tween(const std::shared_ptr<platform::DisplayObject>& obj, const std::string& prop,
-                                           double (*ease)(double, double, double, double), double begin,
-                                           double finish, double duration, bool useSeconds = true,
+                                           double (*ease)(double, double, double, double), double begin, double finish,
+                                           double duration, bool useSeconds = true,
                                            std::function<void()> onFinish = {});
 
     // ---- Sounds ----

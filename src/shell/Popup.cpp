@@ -21,8 +21,8 @@ namespace {
 struct Placement {
     const char* symbol;  // null: an empty clip at (0, 0)
     enum Kind { Centred, At, CentredAs } kind;
-    double x, y;         // At: the position; CentredAs: the size to centre as
-    bool raiseBg;        // the background goes to y -83 (a page clip under the top bar)
+    double x, y;  // At: the position; CentredAs: the size to centre as
+    bool raiseBg;  // the background goes to y -83 (a page clip under the top bar)
 };
 
 // The content of each popup id and where it stands on the background.
@@ -49,8 +49,7 @@ double margin(double bgSide, double btnSide) {
     return std::clamp(m, 0.0, 20.0);
 }
 
-void takeOff(const std::shared_ptr<platform::DisplayObjectContainer>& parent,
-             const std::shared_ptr<MovieClip>& clip) {
+void takeOff(const std::shared_ptr<platform::DisplayObjectContainer>& parent, const std::shared_ptr<MovieClip>& clip) {
     if (parent && clip && clip->parent() == parent.get()) parent->removeChild(clip.get());
 }
 }  // namespace
@@ -94,18 +93,18 @@ void Popup::drawPopup() {
     popup_mc = place.symbol ? assets.makeClip(place.symbol) : platform::make<MovieClip>();
     popup_mc->setName("popup_mc");
     switch (place.kind) {
-    case Placement::At:
-        popup_mc->setX(place.x);
-        popup_mc->setY(place.y);
-        break;
-    case Placement::CentredAs:
-        popup_mc->setX((bgW - place.x) / 2);
-        popup_mc->setY((bgH - place.y) / 2);
-        break;
-    case Placement::Centred:
-        popup_mc->setX((bgW - popup_mc->width()) / 2);
-        popup_mc->setY((bgH - popup_mc->height()) / 2);
-        break;
+        case Placement::At:
+            popup_mc->setX(place.x);
+            popup_mc->setY(place.y);
+            break;
+        case Placement::CentredAs:
+            popup_mc->setX((bgW - place.x) / 2);
+            popup_mc->setY((bgH - place.y) / 2);
+            break;
+        case Placement::Centred:
+            popup_mc->setX((bgW - popup_mc->width()) / 2);
+            popup_mc->setY((bgH - popup_mc->height()) / 2);
+            break;
     }
     if (place.raiseBg) popupBg_mc_->setY(-83);
 
@@ -130,12 +129,18 @@ void Popup::makeButton(const std::string& align, const std::string& valign, cons
     const double bgH = popupBg_mc_ ? popupBg_mc_->height() : double(Tamsel::STAGEHEIGHT);
     const double w = btn->width(), h = btn->height();
     const double mx = margin(bgW, w), my = margin(bgH, h);
-    if (align == "left") btn->setX(mx);
-    else if (align == "center") btn->setX((bgW - w) / 2);
-    else btn->setX(bgW - w - mx);
-    if (valign == "top") btn->setY(my);
-    else if (valign == "middle") btn->setY((bgH - h) / 2);
-    else btn->setY(bgH - h - my);
+    if (align == "left")
+        btn->setX(mx);
+    else if (align == "center")
+        btn->setX((bgW - w) / 2);
+    else
+        btn->setX(bgW - w - mx);
+    if (valign == "top")
+        btn->setY(my);
+    else if (valign == "middle")
+        btn->setY((bgH - h) / 2);
+    else
+        btn->setY(bgH - h - my);
 
     if (!popupLayer_mc_) {
         popupLayer_mc_ = platform::make<MovieClip>();

@@ -25,9 +25,8 @@ public:
     // Where popup pictures are stored.
     static constexpr const char* IMAGE_FOLDER = "./popup/";
 
-    Popup(PopupManage& popupManage, platform::DisplayObjectContainer& parent, std::uint32_t kind,
-          std::string popupID, std::vector<std::string> buttonLink_ar = {}, std::string imageName = "",
-          std::string imageLink = "");
+    Popup(PopupManage& popupManage, platform::DisplayObjectContainer& parent, std::uint32_t kind, std::string popupID,
+          std::vector<std::string> buttonLink_ar = {}, std::string imageName = "", std::string imageLink = "");
     ~Popup() override;
 
     // Puts the background, the content clip and the button layer on the parent.

@@ -59,9 +59,12 @@ void Tamsel::resetClassState() {
 void Tamsel::setCoin(std::int32_t plusCoin) {
     // Summed wide, so that no addition can wrap before the clamp.
     const std::int64_t sum = coin_ + static_cast<std::int64_t>(plusCoin);
-    if (sum >= 10000000) coin_ = 9999999;
-    else if (sum < 0) coin_ = 0;
-    else coin_ = sum;
+    if (sum >= 10000000)
+        coin_ = 9999999;
+    else if (sum < 0)
+        coin_ = 0;
+    else
+        coin_ = sum;
 }
 
 std::int32_t Tamsel::getCoin() { return static_cast<std::int32_t>(coin_); }
@@ -273,9 +276,7 @@ void Tamsel::onKeyDown(Event& e) {
             if (popupEnd) popupEnd->end();
             popupEnd = std::make_shared<PopupEnd>(*this);
             break;
-        case PageDescriptor::Back::GoTo:
-            changePage(d.backTo);
-            break;
+        case PageDescriptor::Back::GoTo: changePage(d.backTo); break;
         case PageDescriptor::Back::LeaveCheck:
             // Also when no check is running any more: nothing to stop, just go back.
             if (fileManage) {
@@ -287,8 +288,6 @@ void Tamsel::onKeyDown(Event& e) {
             bgmPlay();
             changePage(before_page);
             break;
-        case PageDescriptor::Back::Previous:
-            changePage(before_page);
-            break;
+        case PageDescriptor::Back::Previous: changePage(before_page); break;
     }
 }

@@ -133,7 +133,7 @@ public:
     static inline const std::array<double, 4> levelAddScore_ar{0.5, 1.2, 2, 2.6};
     static inline const std::array<std::string, 4> levelName_ar{"", "Basic", "Intermediate", "Advanced"};
     // Approximate size in MB of each study pack, by its place in fileVersion_ar.
-    static inline const std::array<std::int32_t, 26> fileByte_ar{8, 6, 12, 7, 6, 5, 3, 4, 5, 1, 1, 4, 6,
+    static inline const std::array<std::int32_t, 26> fileByte_ar{8, 6, 12, 7, 6, 5,  3, 4, 5, 1, 1, 4, 6,
                                                                  2, 3, 10, 1, 6, 16, 6, 2, 1, 3, 1, 1, 1};
 
     // The signed-in user.

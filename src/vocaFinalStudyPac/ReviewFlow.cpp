@@ -10,7 +10,8 @@ namespace vocaFinalStudyPac::flow {
 namespace {
 // The word at a place of a pass's input; places outside it are ignored.
 void appendAt(std::vector<std::int32_t>& to, const std::vector<std::int32_t>& input, std::int32_t place) {
-    if (place >= 0 && static_cast<std::size_t>(place) < input.size()) to.push_back(input[static_cast<std::size_t>(place)]);
+    if (place >= 0 && static_cast<std::size_t>(place) < input.size())
+        to.push_back(input[static_cast<std::size_t>(place)]);
 }
 }  // namespace
 

@@ -65,22 +65,22 @@ void VocaFinalStudy::bgmStop() {
 
 std::shared_ptr<vocaStudyPac::RunPage> VocaFinalStudy::build(std::int32_t id) {
     switch (id) {
-    case START_PAGE: return std::make_shared<StartPage>(*this);
-    case BONUS_PAGE: return std::make_shared<BonusPage>(*this);
-    case END_PAGE: {
-        vocaStudyPac::EndPage::Params p;
-        p.cookies = [this] { return enddata ? enddata->getCookie : 0u; };
-        // The result paper's cue ends the page that led here: the bonus page, or the test whose
-        // result button ended the run.
-        p.endLeadIn = [this] {
-            closePage(run.beforePage == BONUS_PAGE ? BONUS_PAGE
-                      : run.beforePage == TEST1_PAGE ? TEST1_PAGE
-                                                     : TEST3_PAGE);
-        };
-        p.container = study_mc.get();
-        return std::make_shared<vocaStudyPac::EndPage>(*this, std::move(p));
-    }
-    default: return buildTest(id);
+        case START_PAGE: return std::make_shared<StartPage>(*this);
+        case BONUS_PAGE: return std::make_shared<BonusPage>(*this);
+        case END_PAGE: {
+            vocaStudyPac::EndPage::Params p;
+            p.cookies = [this] { return enddata ? enddata->getCookie : 0u; };
+            // The result paper's cue ends the page that led here: the bonus page, or the test whose
+            // result button ended the run.
+            p.endLeadIn = [this] {
+                closePage(run.beforePage == BONUS_PAGE       ? BONUS_PAGE
+                              : run.beforePage == TEST1_PAGE ? TEST1_PAGE
+                                                             : TEST3_PAGE);
+            };
+            p.container = study_mc.get();
+            return std::make_shared<vocaStudyPac::EndPage>(*this, std::move(p));
+        }
+        default: return buildTest(id);
     }
 }
 

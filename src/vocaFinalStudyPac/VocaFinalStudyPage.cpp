@@ -30,8 +30,8 @@ VocaFinalStudyPage::VocaFinalStudyPage(Tamsel& t) : tamsel_(t), kit_(t) {
     p_mc = kit_.addClip("vocaFinalStudyPage_m", "vocaFinalStudyPage_m");
     kit_.setBoxParent(p_mc);
     if (t.jindo) {
-        selLevel = t.jindo->curFinalLevel >= 0 ? static_cast<std::uint32_t>(t.jindo->curFinalLevel)
-                                               : t.jindo->curStudyLevel;
+        selLevel =
+            t.jindo->curFinalLevel >= 0 ? static_cast<std::uint32_t>(t.jindo->curFinalLevel) : t.jindo->curStudyLevel;
     }
     if (selLevel < 1 || selLevel > 3) selLevel = 1;
     unit_m = hub::clipAt(p_mc, "unit_m");

@@ -8,8 +8,7 @@ namespace {
 char32_t lower(char32_t c) { return c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c; }
 }  // namespace
 
-CardTyping::CardTyping(const std::string& word, const std::string& sentenceForm)
-    : word_(platform::utf8::decode(word)) {
+CardTyping::CardTyping(const std::string& word, const std::string& sentenceForm) : word_(platform::utf8::decode(word)) {
     const std::u32string form = platform::utf8::decode(sentenceForm);
     for (std::size_t i = 0; i < word_.size(); ++i) upper_.push_back(i < form.size() && form[i] < 91);
     enterOthers();

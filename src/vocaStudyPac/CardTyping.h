@@ -33,7 +33,7 @@ private:
     std::u32string word_;
     std::vector<bool> upper_;
     std::u32string typed_;  // by character
-    std::string blank_;     // the same as UTF-8
+    std::string blank_;  // the same as UTF-8
 };
 
 }  // namespace vocaStudyPac

@@ -52,7 +52,8 @@ void CheckListPage::startClock() {
     auto time = clipAt(p_mc, "bgPaper_m.time_m");
     stopAt(clipAt(time, "clock_m"), 1);
     const auto frames = clock_.digitFrames();
-    for (int d = 0; d < 3; ++d) stopAt(clipAt(time, "time_" + std::to_string(2 - d)), frames[static_cast<std::size_t>(d)]);
+    for (int d = 0; d < 3; ++d)
+        stopAt(clipAt(time, "time_" + std::to_string(2 - d)), frames[static_cast<std::size_t>(d)]);
     kit_.cancel(interval_m);
     interval_m = kit_.every(100, 0, [this] { drawSecond(); });
 }
@@ -68,7 +69,8 @@ void CheckListPage::drawSecond() {
     }
     if (cues & PageClock::TIMER_SOUND) playEffect(root_.snd_timer);
     const auto frames = clock_.digitFrames();
-    for (int d = 0; d < 3; ++d) stopAt(clipAt(time, "time_" + std::to_string(2 - d)), frames[static_cast<std::size_t>(d)]);
+    for (int d = 0; d < 3; ++d)
+        stopAt(clipAt(time, "time_" + std::to_string(2 - d)), frames[static_cast<std::size_t>(d)]);
     if (cues & PageClock::TIME_OUT) goNextStep();
 }
 

@@ -26,15 +26,16 @@ void EndData::loadData(std::function<void()> onRefused) {
     RunState& s = host_.state();
     if (s.percentScore < 0) s.percentScore = 0;
     const std::string key = resultKey(s.unit, s.percentScore, s.getStar, platform::appConfig().upperCaseDigests);
-    kit_.request({{"uIdx", std::to_string(Tamsel::uIdx)},
-                  {"level", std::to_string(s.level)},
-                  {"unit", std::to_string(s.unit)},
-                  {"uid", Tamsel::uid},
-                  {"point", std::to_string(s.percentScore)},
-                  {"getStar", std::to_string(s.getStar)},
-                  {"key", key}},
-                 path_, [this](const platform::XmlNode& root) { onReply(root); },
-                 PageKit::Failure::resendOnOk(PageKit::TRANSPORT_TEXT));
+    kit_.request(
+        {{"uIdx", std::to_string(Tamsel::uIdx)},
+         {"level", std::to_string(s.level)},
+         {"unit", std::to_string(s.unit)},
+         {"uid", Tamsel::uid},
+         {"point", std::to_string(s.percentScore)},
+         {"getStar", std::to_string(s.getStar)},
+         {"key", key}},
+        path_, [this](const platform::XmlNode& root) { onReply(root); },
+        PageKit::Failure::resendOnOk(PageKit::TRANSPORT_TEXT));
 }
 
 void EndData::onReply(const platform::XmlNode& root) {

@@ -77,7 +77,8 @@ void EndPage::initContent() {
     remainNum_ = BOXES - selNum_;
     const std::uint32_t mode = Tamsel::startRubyCoinIdx;
     randNum_ar.clear();
-    for (int i = 0; i < remainNum_; ++i) randNum_ar.push_back(decoyAmount(mode, PexorUtil::randRange(0, mode == 2 ? 799 : 999)));
+    for (int i = 0; i < remainNum_; ++i)
+        randNum_ar.push_back(decoyAmount(mode, PexorUtil::randRange(0, mode == 2 ? 799 : 999)));
     stopAt(clipAt(p_mc, "content_m.rs_popup"), 1);
     auto state = clipAt(p_mc, "content_m._mc");
     const bool boxMode = mode == 2 || mode == 3;
@@ -271,7 +272,8 @@ void EndPage::openPopup() {
                 show(c, has);
                 stopAt(c, frame);
             }
-            setText(content, "txt_" + std::to_string(i), has ? amount(success.num_ar[static_cast<std::size_t>(i)], "개") : "");
+            setText(content, "txt_" + std::to_string(i),
+                    has ? amount(success.num_ar[static_cast<std::size_t>(i)], "개") : "");
         }
     };
     watch(kit_, popup, [this, popup, fillContent](int f) {

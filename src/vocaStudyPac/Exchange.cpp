@@ -10,9 +10,7 @@ namespace vocaStudyPac {
 
 namespace {
 
-std::uint32_t unsignedNumber(std::string_view text) {
-    return static_cast<std::uint32_t>(counterNumber(text));
-}
+std::uint32_t unsignedNumber(std::string_view text) { return static_cast<std::uint32_t>(counterNumber(text)); }
 
 void readRewards(const platform::XmlNode& list, RewardTable& into) {
     for (const auto& r : list.children("REWARD")) {

@@ -26,8 +26,8 @@ struct RewardTable {
 struct StartReply {
     enum class Outcome {
         Accepted,
-        Refused,    // RS "false": show MSG
-        Ignored,    // for another member (or no head): nothing to show
+        Refused,  // RS "false": show MSG
+        Ignored,  // for another member (or no head): nothing to show
         Malformed,  // not ten complete words: a failed start
     };
     Outcome outcome = Outcome::Malformed;

@@ -43,8 +43,10 @@ void FlashCard::drawPage() {
         kit_.listen(c, platform::events::MOUSE_DOWN, [this, k, c](platform::Event&) {
             if (!isEnabled || frameNum_[static_cast<std::size_t>(k)] > DIM) return;
             stopAt(c, frameNum_[static_cast<std::size_t>(k)] + PRESSED);
-            if (k == BACK_KEY) Tamsel::playTapSnd();
-            else Tamsel::playChoiceSnd();
+            if (k == BACK_KEY)
+                Tamsel::playTapSnd();
+            else
+                Tamsel::playChoiceSnd();
         });
         kit_.listen(c, platform::events::MOUSE_OUT, [this, k, c](platform::Event&) {
             if (isEnabled) stopAt(c, frameNum_[static_cast<std::size_t>(k)]);
@@ -72,12 +74,12 @@ void FlashCard::drawPage() {
         if (f < paper->totalFrames()) return true;
         drawNextPage();
         switch (VocaStudy::run.beforePage) {
-        case VocaStudy::CHECKLIST_PAGE: root_.endPopup(VocaStudy::CHECK_END); break;
-        case VocaStudy::PRETEST1_PAGE: root_.endPopup(VocaStudy::PRETEST1_END); break;
-        case VocaStudy::PRETEST2_PAGE: root_.endPopup(VocaStudy::PRETEST2_END); break;
-        case VocaStudy::TEST1_PAGE: root_.endPopup(VocaStudy::TEST1_END); break;
-        case VocaStudy::TEST2_PAGE: root_.endPopup(VocaStudy::TEST2_END); break;
-        default: break;
+            case VocaStudy::CHECKLIST_PAGE: root_.endPopup(VocaStudy::CHECK_END); break;
+            case VocaStudy::PRETEST1_PAGE: root_.endPopup(VocaStudy::PRETEST1_END); break;
+            case VocaStudy::PRETEST2_PAGE: root_.endPopup(VocaStudy::PRETEST2_END); break;
+            case VocaStudy::TEST1_PAGE: root_.endPopup(VocaStudy::TEST1_END); break;
+            case VocaStudy::TEST2_PAGE: root_.endPopup(VocaStudy::TEST2_END); break;
+            default: break;
         }
         return false;
     });

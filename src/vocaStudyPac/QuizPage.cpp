@@ -33,9 +33,7 @@ std::shared_ptr<platform::MovieClip> QuizPage::option(int slot) const {
     return clipAt(p_mc, "content_m._mc.ex_" + std::to_string(slot));
 }
 
-bool QuizPage::scoring() const {
-    return !params_.scoresOnlyFirstCycle || host_.state().flashCardStudyNum == 1;
-}
+bool QuizPage::scoring() const { return !params_.scoresOnlyFirstCycle || host_.state().flashCardStudyNum == 1; }
 
 void QuizPage::drawPage() {
     auto paper = clipAt(p_mc, "bgPaper_m");
@@ -175,7 +173,8 @@ void QuizPage::writePrompt(std::int32_t word) {
     auto holder = clipAt(p_mc, "content_m._mc.wordBox_m._mc.txt_mc");
     auto t1 = textAt(holder, "txt"), t2 = textAt(holder, "txt2");
     const bool meaning = params_.prompt == QuizParams::Prompt::Meaning;
-    const std::string text = meaning ? w.mean_ar[static_cast<std::size_t>(word)] : w.word_ar[static_cast<std::size_t>(word)];
+    const std::string text =
+        meaning ? w.mean_ar[static_cast<std::size_t>(word)] : w.word_ar[static_cast<std::size_t>(word)];
     const bool small = meaning && chars(text) >= 15;
     if (t1) {
         t1->setText(small ? "" : text);
@@ -199,7 +198,10 @@ void QuizPage::drawOption(int slot) {
     const std::string text = optionText(randEx_ar[static_cast<std::size_t>(slot)]);
     const bool meaning = params_.prompt == QuizParams::Prompt::Word;
     const std::size_t n = chars(text);
-    const char* field = meaning ? (n < 8 ? "txt_k7" : n < 13 ? "txt_k12" : "txt_k20") : (n <= 13 ? "txt_e13" : "txt_e18");
+    const char* field = meaning ? (n < 8        ? "txt_k7"
+                                       : n < 13 ? "txt_k12"
+                                                : "txt_k20")
+                                : (n <= 13 ? "txt_e13" : "txt_e18");
     for (const char* f : {"txt_k7", "txt_k12", "txt_k20", "txt_e13", "txt_e18"}) {
         if (auto t = textAt(o, f)) {
             const bool on = std::string(f) == field;
@@ -243,8 +245,8 @@ void QuizPage::chkOX() {
     }
     if (scoring()) {
         const double n = host_.state().factor();
-        const PickScore s = isTrue ? rightPick(params_.rule, n, clock_.time(), comboNum, falseNum)
-                                   : wrongPick(params_.rule, n);
+        const PickScore s =
+            isTrue ? rightPick(params_.rule, n, clock_.time(), comboNum, falseNum) : wrongPick(params_.rule, n);
         applyScore(s, isTrue);
     }
     auto mark = clipAt(o, "mark_m");
@@ -396,7 +398,8 @@ void QuizPage::reStartClock() {
 void QuizPage::drawClock() {
     auto time = clipAt(p_mc, "bgPaper_m.time_m");
     const auto frames = clock_.digitFrames();
-    for (int d = 0; d < 3; ++d) stopAt(clipAt(time, "time_" + std::to_string(2 - d)), frames[static_cast<std::size_t>(d)]);
+    for (int d = 0; d < 3; ++d)
+        stopAt(clipAt(time, "time_" + std::to_string(2 - d)), frames[static_cast<std::size_t>(d)]);
 }
 
 void QuizPage::drawSecond() {
@@ -500,9 +503,9 @@ void QuizPage::enableSpeakBtn(const char* status) {
 void QuizPage::playWordSound() {
     enableSpeakBtn("speaking");
     const auto& snd = host_.data().snd_ar;
-    std::shared_ptr<platform::Sound> sound =
-        curWordSeq >= 0 && static_cast<std::size_t>(curWordSeq) < snd.size() ? snd[static_cast<std::size_t>(curWordSeq)]
-                                                                            : nullptr;
+    std::shared_ptr<platform::Sound> sound = curWordSeq >= 0 && static_cast<std::size_t>(curWordSeq) < snd.size()
+        ? snd[static_cast<std::size_t>(curWordSeq)]
+        : nullptr;
     if (!sound) sound = std::make_shared<platform::Sound>();
     if (sndChannel) sndChannel->stop();
     sndChannel = kit_.play(sound, 0, 1, 1.0, [this] {
@@ -520,7 +523,8 @@ void QuizPage::drawSentence() {
     auto holder = clipAt(p_mc, "content_m._mc.sentence_m.txt_m._mc");
     if (!holder) return;
     sentence_.draw(*holder, w.sentence_ar[static_cast<std::size_t>(curWordSeq)]);
-    if (auto trans = textAt(holder, "trans_txt")) drawTranslation(*trans, w.sentenceMean_ar[static_cast<std::size_t>(curWordSeq)]);
+    if (auto trans = textAt(holder, "trans_txt"))
+        drawTranslation(*trans, w.sentenceMean_ar[static_cast<std::size_t>(curWordSeq)]);
 }
 
 void QuizPage::removeSentence() { sentence_.clear(); }

@@ -31,8 +31,8 @@ struct QuizParams {
     Prompt prompt = Prompt::Word;
     std::uint32_t clockStart = 99, warning = 50, before = 100;
     int speedBadge = 2, timeOutBadge = 1;
-    bool retries = false;     // a word stays until right or passed (after a time-out, without a clock)
-    bool hearts = false;      // a heart per wrong pick, time-out and pass
+    bool retries = false;  // a word stays until right or passed (after a time-out, without a clock)
+    bool hearts = false;  // a heart per wrong pick, time-out and pass
     bool pass = true;
     bool speak = true;
     bool talkAtFirstMiss = true;  // the talk box at the page's first miss

@@ -84,8 +84,7 @@ QuizParams Test1::params() {
 }
 
 Test1::Test1(VocaStudy& root)
-    : QuizPage(root, params(), pageOf(root, VocaStudy::TEST1_PAGE), VocaStudy::run.testWord_ar,
-               VocaStudy::TEST1_PAGE),
+    : QuizPage(root, params(), pageOf(root, VocaStudy::TEST1_PAGE), VocaStudy::run.testWord_ar, VocaStudy::TEST1_PAGE),
       root_(root) {}
 
 void Test1::finish() {
@@ -102,8 +101,7 @@ QuizParams Test2::params() {
 }
 
 Test2::Test2(VocaStudy& root)
-    : QuizPage(root, params(), pageOf(root, VocaStudy::TEST2_PAGE), VocaStudy::run.test2Word_ar,
-               VocaStudy::TEST2_PAGE),
+    : QuizPage(root, params(), pageOf(root, VocaStudy::TEST2_PAGE), VocaStudy::run.test2Word_ar, VocaStudy::TEST2_PAGE),
       root_(root) {}
 
 void Test2::finish() {

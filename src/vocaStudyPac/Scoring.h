@@ -8,15 +8,15 @@
 namespace vocaStudyPac {
 
 struct ScoreRule {
-    std::int32_t right = 0;           // times the level factor
-    std::int32_t speedBonus = 0;      // not shown on the pop-up
-    std::uint32_t speedAbove = 49;    // the bonus needs `time` above this
+    std::int32_t right = 0;  // times the level factor
+    std::int32_t speedBonus = 0;  // not shown on the pop-up
+    std::uint32_t speedAbove = 49;  // the bonus needs `time` above this
     bool speedNeedsFirstTry = false;  // ... and no miss on the word
-    std::int32_t comboStep = 0;       // times comboNum, when comboNum is 2 or more
-    std::int32_t wrong = 0;           // times the level factor
-    std::int32_t timeout = 0;         // flat, whatever the level
+    std::int32_t comboStep = 0;  // times comboNum, when comboNum is 2 or more
+    std::int32_t wrong = 0;  // times the level factor
+    std::int32_t timeout = 0;  // flat, whatever the level
     std::array<std::int32_t, 3> rightPercent{};  // by misses on the word: 0, 1, 2 or more
-    std::int32_t missPercent = 0;     // at a wrong pick and at a time-out
+    std::int32_t missPercent = 0;  // at a wrong pick and at a time-out
 };
 
 // The four quizzes of word study.
@@ -25,10 +25,10 @@ inline constexpr ScoreRule PRETEST2_RULE{1500, 1000, 49, false, 1500, 500, 500, 
 inline constexpr ScoreRule TEST_RULE{1000, 500, 49, true, 1000, 300, 300, {5, 3, 2}, 0};
 
 struct PickScore {
-    std::int32_t add = 0;      // to the run score
-    std::int32_t show = 0;     // on the pop-up (its absolute value)
+    std::int32_t add = 0;  // to the run score
+    std::int32_t show = 0;  // on the pop-up (its absolute value)
     std::int32_t percent = 0;  // to the result points
-    const char* face = "";     // the genie's situation
+    const char* face = "";  // the genie's situation
     bool speedBadge = false;
 };
 

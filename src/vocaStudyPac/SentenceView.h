@@ -13,8 +13,8 @@ namespace vocaStudyPac {
 
 struct SentenceView {
     std::vector<std::shared_ptr<platform::MovieClip>> clips;  // in reading order
-    std::size_t blank = 0;                                    // index of the blank clip
-    std::string form;                                         // the form the sentence writes
+    std::size_t blank = 0;  // index of the blank clip
+    std::string form;  // the form the sentence writes
 
     void draw(platform::MovieClip& holder, const std::string& sentence);
     void setBlank(const std::string& text) const;

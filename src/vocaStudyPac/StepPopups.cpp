@@ -34,7 +34,8 @@ int presentFrame(std::uint32_t mode) { return mode == 2 ? 2 : mode == 3 ? 1 : 3;
 
 }  // namespace
 
-StepPopup::StepPopup(VocaStudy& root, std::string symbol) : root_(root), kit_(root.tamsel), symbol_(std::move(symbol)) {}
+StepPopup::StepPopup(VocaStudy& root, std::string symbol)
+    : root_(root), kit_(root.tamsel), symbol_(std::move(symbol)) {}
 
 std::shared_ptr<platform::MovieClip> StepPopup::paper() { return clipAt(move_mc, "bgPaper_m"); }
 std::shared_ptr<platform::MovieClip> StepPopup::liveButton() { return clipAt(move_mc, "bgPaper_m.btn_start"); }
@@ -320,7 +321,8 @@ void Test2_end::fill() {
     if (wordsLeft()) {
         showAskedAndMissed(s.test2Word_ar, s.studyWord_ar);
     } else {
-        setText(move_mc, "change_box_m.txt_m.txt", std::to_string(s.test2Word_ar.size()) + "개의 단어를 모두 맞혔어요.");
+        setText(move_mc, "change_box_m.txt_m.txt",
+                std::to_string(s.test2Word_ar.size()) + "개의 단어를 모두 맞혔어요.");
         playEffect(snd_gameClear);
     }
 }

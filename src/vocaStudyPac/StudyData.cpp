@@ -20,15 +20,15 @@ StudyData::~StudyData() { kit_.end(); }
 void StudyData::loadData() {
     const RunState& s = host_.state();
     failed_ = false;
-    kit_.request({{"uIdx", std::to_string(Tamsel::uIdx)},
-                  {"level", std::to_string(s.level)},
-                  {"unit", std::to_string(s.unit)},
-                  {"uid", Tamsel::uid}},
-                 path_, [this](const platform::XmlNode& root) { onReply(root); },
-                 PageKit::Failure::call([this] {
-                     failed_ = true;
-                     toast(PageKit::TRANSPORT_TEXT);
-                 }));
+    kit_.request(
+        {{"uIdx", std::to_string(Tamsel::uIdx)},
+         {"level", std::to_string(s.level)},
+         {"unit", std::to_string(s.unit)},
+         {"uid", Tamsel::uid}},
+        path_, [this](const platform::XmlNode& root) { onReply(root); }, PageKit::Failure::call([this] {
+            failed_ = true;
+            toast(PageKit::TRANSPORT_TEXT);
+        }));
 }
 
 void StudyData::toast(const std::string& text) { com::tavrin::Toast::makeText(host_.toastLayer(), text); }

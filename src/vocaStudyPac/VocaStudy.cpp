@@ -52,11 +52,11 @@ platform::DisplayObjectContainer& VocaStudy::toastLayer() { return *tamsel.main_
 
 void VocaStudy::endLeadIn(std::int32_t page) {
     switch (page) {
-    case PRETEST1_PAGE: endPopup(CHECK_END); break;
-    case PRETEST2_PAGE: endPopup(PRETEST1_END); break;
-    case TEST1_PAGE: endPopup(FLASHCARD_END); break;
-    case TEST2_PAGE: endPopup(TEST1_END); break;
-    default: break;
+        case PRETEST1_PAGE: endPopup(CHECK_END); break;
+        case PRETEST2_PAGE: endPopup(PRETEST1_END); break;
+        case TEST1_PAGE: endPopup(FLASHCARD_END); break;
+        case TEST2_PAGE: endPopup(TEST1_END); break;
+        default: break;
     }
 }
 
@@ -73,21 +73,21 @@ void VocaStudy::bgmStop() {
 
 std::shared_ptr<RunPage> VocaStudy::build(std::int32_t id) {
     switch (id) {
-    case START_PAGE: return std::make_shared<StartPage>(*this);
-    case CHECKLIST_PAGE: return std::make_shared<CheckListPage>(*this);
-    case PRETEST1_PAGE: return std::make_shared<Pretest1>(*this);
-    case PRETEST2_PAGE: return std::make_shared<Pretest2>(*this);
-    case FLASHCARD_PAGE: return std::make_shared<FlashCard>(*this);
-    case TEST1_PAGE: return std::make_shared<Test1>(*this);
-    case TEST2_PAGE: return std::make_shared<Test2>(*this);
-    case END_PAGE: {
-        EndPage::Params p;
-        p.cookies = [this] { return enddata ? enddata->getCookie : 0u; };
-        p.endLeadIn = [this] { endPopup(run.beforePage == TEST2_PAGE ? TEST2_END : PRETEST2_END_PERFECT); };
-        p.container = vocaStudy_mc.get();
-        return std::make_shared<EndPage>(*this, std::move(p));
-    }
-    default: return nullptr;
+        case START_PAGE: return std::make_shared<StartPage>(*this);
+        case CHECKLIST_PAGE: return std::make_shared<CheckListPage>(*this);
+        case PRETEST1_PAGE: return std::make_shared<Pretest1>(*this);
+        case PRETEST2_PAGE: return std::make_shared<Pretest2>(*this);
+        case FLASHCARD_PAGE: return std::make_shared<FlashCard>(*this);
+        case TEST1_PAGE: return std::make_shared<Test1>(*this);
+        case TEST2_PAGE: return std::make_shared<Test2>(*this);
+        case END_PAGE: {
+            EndPage::Params p;
+            p.cookies = [this] { return enddata ? enddata->getCookie : 0u; };
+            p.endLeadIn = [this] { endPopup(run.beforePage == TEST2_PAGE ? TEST2_END : PRETEST2_END_PERFECT); };
+            p.container = vocaStudy_mc.get();
+            return std::make_shared<EndPage>(*this, std::move(p));
+        }
+        default: return nullptr;
     }
 }
 

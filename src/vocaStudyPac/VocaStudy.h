@@ -41,8 +41,17 @@ public:
     static constexpr const char* VOCASTUDY_END = "/app/t9d/vocaStudy/vocastudy_end.html";
 
     // The step popups, one slot each.
-    enum Step { START_END, CHECK_END, PRETEST1_END, PRETEST2_END, PRETEST2_END_PERFECT, FLASHCARD_END, TEST1_END,
-                TEST2_END, STEP_COUNT };
+    enum Step {
+        START_END,
+        CHECK_END,
+        PRETEST1_END,
+        PRETEST2_END,
+        PRETEST2_END_PERFECT,
+        FLASHCARD_END,
+        TEST1_END,
+        TEST2_END,
+        STEP_COUNT
+    };
 
     // The run's state, class-level: one run at a time, reset by every construction.
     static inline RunState run;

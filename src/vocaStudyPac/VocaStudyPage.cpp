@@ -19,7 +19,9 @@ constexpr const char* COURSE_QUESTION =
     "본 앱은 속성과정은 학습할 수 없습니다.\n기본과정으로 변경하면 학습이 가능합니다.\n변경하시겠습니까?\n(변경 후 되돌릴 수 "
     "없습니다.)";
 constexpr double MAP_FILL_FROM = 1500;
-bool fromRun() { return Tamsel::before_page == Tamsel::VOCA_RUNNING || Tamsel::before_page == Tamsel::VOCAFINAL_RUNNING; }
+bool fromRun() {
+    return Tamsel::before_page == Tamsel::VOCA_RUNNING || Tamsel::before_page == Tamsel::VOCAFINAL_RUNNING;
+}
 int reDayFrame(std::uint32_t status) { return status == 1 ? 1 : status == 2 ? 2 : status == 7 ? 3 : 4; }
 }  // namespace
 
@@ -138,21 +140,24 @@ void VocaStudyPage::onUnitUp(int unit) {
 }
 
 void VocaStudyPage::askCourse() {
-    kit_.askBox(COURSE_QUESTION,
-                [this] {
-                    tamsel_.showLoading();
-                    kit_.request({{"uid", Tamsel::uid}, {"level", std::to_string(selLevel)}}, Tamsel::CHANGE_STUDY_URL,
-                                 [this](const platform::XmlNode& root) { onCourseReply(root); },
-                                 PageKit::Failure::box(PageKit::TRANSPORT_TEXT));
-                },
-                [this] { kit_.go(Tamsel::MAIN_PAGE); });
+    kit_.askBox(
+        COURSE_QUESTION,
+        [this] {
+            tamsel_.showLoading();
+            kit_.request(
+                {{"uid", Tamsel::uid}, {"level", std::to_string(selLevel)}}, Tamsel::CHANGE_STUDY_URL,
+                [this](const platform::XmlNode& root) { onCourseReply(root); },
+                PageKit::Failure::box(PageKit::TRANSPORT_TEXT));
+        },
+        [this] { kit_.go(Tamsel::MAIN_PAGE); });
 }
 
 void VocaStudyPage::onCourseReply(const platform::XmlNode& root) {
     tamsel_.closeLoading();
     const std::string rs = root.child("RS").text();
     if (rs != "true") {
-        kit_.box("레벨 변환 오류입니다. 불편을 드려 죄송합니다. 관리자에게 문의해주세요." + rs + " " + root.child("MSG").text());
+        kit_.box("레벨 변환 오류입니다. 불편을 드려 죄송합니다. 관리자에게 문의해주세요." + rs + " " +
+                 root.child("MSG").text());
         return;
     }
     auto& jindo = *tamsel_.jindo;

@@ -9,8 +9,8 @@ using account_testing::AccountTest;
 namespace {
 
 std::shared_ptr<Friend> pal(std::uint32_t uIdx, std::uint32_t friendShip, std::int32_t ban = 0) {
-    return std::make_shared<Friend>(uIdx, friendShip, "친구" + std::to_string(uIdx), 3, 2, 7, 30.7, 25.7, 15.7, 1, 1,
-                                    0, ban);
+    return std::make_shared<Friend>(uIdx, friendShip, "친구" + std::to_string(uIdx), 3, 2, 7, 30.7, 25.7, 15.7, 1, 1, 0,
+                                    ban);
 }
 
 std::shared_ptr<Note> note(std::int32_t seq, std::int32_t from, std::int32_t itemID) {

@@ -105,8 +105,12 @@ TEST(GenieCurve, ExperienceAndLimitNeverWrap) {
         std::uint32_t from;
         std::int32_t plus;
         std::int32_t want;
-    } cases[] = {{95, 10, 100}, {100, 10, 100}, {30, 10, 40}, {5, -10, 1},
-                 {30, std::numeric_limits<std::int32_t>::min(), 1}, {4000000000u, 10, 100}};
+    } cases[] = {{95, 10, 100},
+                 {100, 10, 100},
+                 {30, 10, 40},
+                 {5, -10, 1},
+                 {30, std::numeric_limits<std::int32_t>::min(), 1},
+                 {4000000000u, 10, 100}};
     for (const auto& c : cases) {
         Genie l = makeGenie(1, 0, c.from);
         EXPECT_EQ(l.setLimitLevel(c.plus), c.want) << c.from << " + " << c.plus;

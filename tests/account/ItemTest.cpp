@@ -12,9 +12,14 @@ TEST(Items, CountsStayWithinTheLimitOfTheirKind) {
     struct Case {
         std::uint32_t id, num;
         std::int32_t want;
-    } cases[] = {{12, 15, 10}, {3, 45, 30}, {20, 3, 3}, {10, 31, 30}, {11, 10, 10},
+    } cases[] = {{12, 15, 10},
+                 {3, 45, 30},
+                 {20, 3, 3},
+                 {10, 31, 30},
+                 {11, 10, 10},
                  // A count that wrapped to a huge unsigned value still lands on the limit.
-                 {1, 4294967295u, 30}, {25, 12, 10}};
+                 {1, 4294967295u, 30},
+                 {25, 12, 10}};
     for (const auto& c : cases) EXPECT_EQ(Item(c.id, c.num).itemNum(), c.want) << c.id << " x " << c.num;
 
     Item snack(5, 2);
@@ -41,7 +46,7 @@ TEST(Items, UseAndPlusGoThroughTheClamp) {
 TEST(Items, ListsTotalsAndTheRecordThatGetItemAdds) {
     Item_info info;
     info.item_ar = {std::make_shared<Item>(3, 12), std::make_shared<Item>(12, 4), std::make_shared<Item>(20, 2),
-                    std::make_shared<Item>(21, 1), std::make_shared<Item>(1, 5), std::make_shared<Item>(18, 2)};
+                    std::make_shared<Item>(21, 1), std::make_shared<Item>(1, 5),  std::make_shared<Item>(18, 2)};
     EXPECT_EQ(info.getTotalSnackNum(), 17);
     EXPECT_EQ(info.getTotalItemNum(), 6);  // the coin bundles are not counted
     ASSERT_EQ(info.getItemList().size(), 2u);

@@ -52,7 +52,8 @@ TEST_F(AccountTest, WordStudyMergeRules) {
 
 TEST_F(AccountTest, RecordsOutsideTheTablesAreRefused) {
     Jindo j;
-    const std::pair<std::uint32_t, std::uint32_t> bad[] = {{0, 1}, {4, 1}, {1, 0}, {1, 201}, {4294967295u, 3}, {2, 4294967295u}};
+    const std::pair<std::uint32_t, std::uint32_t> bad[] = {{0, 1},   {4, 1},           {1, 0},
+                                                           {1, 201}, {4294967295u, 3}, {2, 4294967295u}};
     for (const auto& [level, unit] : bad) {
         j.setVocaStudy(level, unit, 3, 261201, 5, 0, 1, 0, 1);
         j.setBeanGame(level, unit, 3, 261201, 5, 0, 1, 1);
@@ -71,7 +72,8 @@ TEST_F(AccountTest, CurrentStudyLevel) {
     struct Case {
         std::uint32_t counts[3];
         std::uint32_t want;
-    } cases[] = {{{200, 5, 0}, 2}, {{0, 0, 0}, 1}, {{200, 0, 0}, 1}, {{0, 0, 7}, 3}, {{200, 200, 200}, 1}, {{3, 9, 0}, 1}};
+    } cases[] = {{{200, 5, 0}, 2}, {{0, 0, 0}, 1},       {{200, 0, 0}, 1},
+                 {{0, 0, 7}, 3},   {{200, 200, 200}, 1}, {{3, 9, 0}, 1}};
     for (const auto& c : cases) {
         Jindo j;
         j.curStudyLevel = 3;
@@ -118,8 +120,8 @@ TEST_F(AccountTest, TodaysWordStudyUnits) {
     struct Case {
         std::uint32_t stage, reStatus;
         const char* want;  // nullptr: not listed
-    } cases[] = {{2, 1, nullptr}, {2, 7, "1|1|0|2|3"}, {30, 30, nullptr}, {1, 30, "1|1|0|7|3"}, {7, 30, "1|1|0|7|3"},
-                 {7, 7, nullptr},  {1, 1, "1|1|0|1|3"}, {1, 0, nullptr}};
+    } cases[] = {{2, 1, nullptr},      {2, 7, "1|1|0|2|3"}, {30, 30, nullptr},   {1, 30, "1|1|0|7|3"},
+                 {7, 30, "1|1|0|7|3"}, {7, 7, nullptr},     {1, 1, "1|1|0|1|3"}, {1, 0, nullptr}};
     for (const auto& c : cases) {
         Jindo d;
         study(d, 1, 1, c.stage, c.reStatus);

@@ -44,8 +44,8 @@ TEST_F(LoginReply, ProgressRecordsTodayListsAndRows) {
     readAll();
     EXPECT_EQ(*jindo.getVocaRecord(1, 3), (VocaRecord{2, 261210, 8, 0, 1, 1, 1}));
     EXPECT_EQ(*jindo.getVocaRecord(3, 1), (VocaRecord{2, 261201, 7, 0, 1, 0, 0}));  // short line: reNum 0
-    EXPECT_EQ(jindo.getVocaRecord(2, 2), nullptr);                                   // kind 0
-    EXPECT_EQ(jindo.getVocaFinalRecord(1, 6), nullptr);                              // review lines not kept
+    EXPECT_EQ(jindo.getVocaRecord(2, 2), nullptr);  // kind 0
+    EXPECT_EQ(jindo.getVocaFinalRecord(1, 6), nullptr);  // review lines not kept
     EXPECT_EQ(*jindo.getBeanRecord(1, 1), (GameRecord{2, 261215, 4, 0, 1, 3}));
     EXPECT_EQ(jindo.getBeanRecord(1, 2), nullptr);
     EXPECT_EQ(*jindo.getValleyRecord(1, 3), (GameRecord{3, 261215, 4, 0, 1, 2}));
@@ -118,7 +118,8 @@ TEST_F(LoginReply, NegativeAndHugeNumbersAreHeldWithinTheModelsRanges) {
     EXPECT_EQ(high.level, Genie::MAX_LIMIT_LEVEL);
     EXPECT_EQ(high.limitLevel, Genie::MAX_LIMIT_LEVEL);
     EXPECT_EQ(high.exp, 4294967295u);
-    auto itemList = platform::XmlDocument::parse("<ITEM_LIST><ITEM><ITEMID>3</ITEMID><ITEMNUM>-4</ITEMNUM></ITEM></ITEM_LIST>");
+    auto itemList =
+        platform::XmlDocument::parse("<ITEM_LIST><ITEM><ITEMID>3</ITEMID><ITEMNUM>-4</ITEMNUM></ITEM></ITEM_LIST>");
     ASSERT_TRUE(LoginReplyModels::readItems(itemList.root(), this->items));
     ASSERT_EQ(this->items.item_ar.size(), 1u);
     EXPECT_EQ(this->items.item_ar[0]->itemNum(), 0);
@@ -151,7 +152,7 @@ TEST_F(LoginReply, FriendsWithTheirStudyPositions) {
     EXPECT_TRUE(traced("user 103: genie character 0 shown as 1"));
     const Friend& c = *Tamsel::friend_ar[3];
     EXPECT_EQ(c.uIdx, 104u);
-    EXPECT_FALSE(c.isBan);        // BAN 2
+    EXPECT_FALSE(c.isBan);  // BAN 2
     EXPECT_EQ(c.studyLevel, 1u);  // its only entry names level 5
     EXPECT_EQ(c.studyUnit, 1u);
 
@@ -207,10 +208,12 @@ TEST_F(AccountTest, ReplyWithoutAUsableLeader) {
 }
 
 TEST_F(AccountTest, MissingRequiredElementsChangeNothing) {
-    const auto root = parse("<data><FRIEND_LIST><FRIEND><UIDX>1</UIDX><GENIE_CHARID>1</GENIE_CHARID>"
-                            "<GENIE_BASICFACE>1</GENIE_BASICFACE></FRIEND></FRIEND_LIST></data>");
-    EXPECT_EQ(LoginReplyModels::missingLoginElements(root),
-              (Strings{"USERKEY", "STUDY", "GENIE", "ITEM_LIST", "NOTICE_LIST", "FILE_VERSION", "POINT", "FRIEND_STUDY"}));
+    const auto root = parse(
+        "<data><FRIEND_LIST><FRIEND><UIDX>1</UIDX><GENIE_CHARID>1</GENIE_CHARID>"
+        "<GENIE_BASICFACE>1</GENIE_BASICFACE></FRIEND></FRIEND_LIST></data>");
+    EXPECT_EQ(
+        LoginReplyModels::missingLoginElements(root),
+        (Strings{"USERKEY", "STUDY", "GENIE", "ITEM_LIST", "NOTICE_LIST", "FILE_VERSION", "POINT", "FRIEND_STUDY"}));
     Tamsel::friend_ar = {std::make_shared<Friend>(9, 0, "", 1, 1, 1, 0, 0, 0, 1, 1, 0, 0)};
     EXPECT_FALSE(LoginReplyModels::readFriends(root));
     EXPECT_EQ(Tamsel::friend_ar.size(), 1u);
@@ -287,8 +290,9 @@ TEST(ReplyNumbers, ConversionsOfReplyTexts) {
     struct Case {
         const char* text;
         std::uint32_t want;
-    } cases[] = {{"042", 42}, {"", 0},          {"abc", 0}, {"7.9", 7}, {"-1", 0}, {"-5", 0}, {"4294967297", 4294967295u},
-                 {"1e30", 4294967295u}, {" 12 ", 12}};
+    } cases[] = {
+        {"042", 42},           {"", 0},     {"abc", 0}, {"7.9", 7}, {"-1", 0}, {"-5", 0}, {"4294967297", 4294967295u},
+        {"1e30", 4294967295u}, {" 12 ", 12}};
     for (const auto& c : cases) EXPECT_EQ(LoginReplyModels::toUint(c.text), c.want) << c.text;
     const auto node = [](const char* text) {
         static platform::XmlDocument doc;

@@ -28,7 +28,7 @@ struct Device {
     Device() {
         static int n = 0;
         auto base = std::filesystem::temp_directory_path() /
-                    ("tamsel-e2e-device-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
+            ("tamsel-e2e-device-" + std::to_string(::getpid()) + "-" + std::to_string(++n));
         std::filesystem::remove_all(base);
         std::filesystem::create_directories(base);
         storage = (base / "storage").string();
@@ -38,7 +38,8 @@ struct Device {
 
 class E2eApp {
 public:
-    E2eApp(const Device& device, const std::string& server, const std::string& caFile = "") : h(options(device, caFile)) {
+    E2eApp(const Device& device, const std::string& server, const std::string& caFile = "")
+        : h(options(device, caFile)) {
         auto& cfg = platform::appConfig();
         cfg.serverBase = server;
         cfg.downloadBase.clear();

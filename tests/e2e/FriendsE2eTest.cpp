@@ -122,7 +122,8 @@ TEST(FriendsE2e, TheDemoMembersFriendChangesReachTheServiceAndTheNextLogin) {
         again.doc->go(Tamsel::FRIEND_PAGE);
         again.h.idle();
         again.h.frames(2);
-        EXPECT_EQ(Tamsel::friend_info->todayPresent_ar, std::vector<std::int32_t>{static_cast<std::int32_t>(Tamsel::friend_ar[0]->uIdx)});
+        EXPECT_EQ(Tamsel::friend_info->todayPresent_ar,
+                  std::vector<std::int32_t>{static_cast<std::int32_t>(Tamsel::friend_ar[0]->uIdx)});
         EXPECT_TRUE(Tamsel::friend_info->allowFriend_ar.empty());
         for (const auto& n : Tamsel::friend_info->note_ar) {
             if (n->itemNum > 0) {

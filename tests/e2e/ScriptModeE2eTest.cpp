@@ -24,7 +24,8 @@ std::vector<std::string> appArgs(const ServiceProcess& svc, const std::string& s
 TEST(ScriptModeE2e, AFirstRunScenarioPassesAndAWrongExpectationFails) {
     ServiceProcess svc({});
     ASSERT_TRUE(svc.running()) << svc.output();
-    const auto storage = (std::filesystem::temp_directory_path() / ("tamsel-script-" + std::to_string(::getpid()))).string();
+    const auto storage =
+        (std::filesystem::temp_directory_path() / ("tamsel-script-" + std::to_string(::getpid()))).string();
     std::filesystem::remove_all(storage);
     const std::string shot = storage + "-login.png";
     const auto script = writeScript("tamsel-first-run.txt",
@@ -36,11 +37,13 @@ TEST(ScriptModeE2e, AFirstRunScenarioPassesAndAWrongExpectationFails) {
                                     "expect-page 8\n"
                                     "type id_txt demo\n"
                                     "type pass_txt demo1234\n"
-                                    "screenshot " + shot + "\n"
-                                    "tap login_btn\n"
-                                    "idle\n"
-                                    "advance 500\n"
-                                    "expect-page 12\n");
+                                    "screenshot " +
+                                        shot +
+                                        "\n"
+                                        "tap login_btn\n"
+                                        "idle\n"
+                                        "advance 500\n"
+                                        "expect-page 12\n");
     std::string out;
     EXPECT_EQ(e2e::runProgram(appArgs(svc, script, storage), out), 0) << out;
     EXPECT_NE(out.find("script passed"), std::string::npos) << out;
@@ -56,11 +59,12 @@ TEST(ScriptModeE2e, AFirstRunScenarioPassesAndAWrongExpectationFails) {
 }
 
 TEST(ScriptModeE2e, AUserKeySeparatorOtherThanOneCharacterIsRefusedAtStartUp) {
-    const auto storage = (std::filesystem::temp_directory_path() / ("tamsel-sep-" + std::to_string(::getpid()))).string();
+    const auto storage =
+        (std::filesystem::temp_directory_path() / ("tamsel-sep-" + std::to_string(::getpid()))).string();
     for (const std::string sep : {"", "ab", "::"}) {
         std::string out;
-        EXPECT_EQ(e2e::runProgram({TAMSEL_APP_BIN, "--headless", "--run-ms", "1", "--storage", storage,
-                                   "--server", "http://127.0.0.1:9", "--user-key-sep", sep},
+        EXPECT_EQ(e2e::runProgram({TAMSEL_APP_BIN, "--headless", "--run-ms", "1", "--storage", storage, "--server",
+                                   "http://127.0.0.1:9", "--user-key-sep", sep},
                                   out),
                   2)
             << "'" << sep << "': " << out;

@@ -67,7 +67,8 @@ ServiceProcess::ServiceProcess(Options o) {
     dataDir_ = freshFolder("service");
     std::vector<std::string> args{TAMSEL_SERVICE_BIN, "--port", "0", "--data", dataDir_, "--control", "--seed", "7"};
     if (o.tls) {
-        args.insert(args.end(), {"--tls-port", "0", "--cert", o.certDir + "/server.pem", "--key", o.certDir + "/server.key"});
+        args.insert(args.end(),
+                    {"--tls-port", "0", "--cert", o.certDir + "/server.pem", "--key", o.certDir + "/server.key"});
     }
     const Spawned child = spawnWithOutput(args, false);
     if (child.pid < 0) return;
@@ -85,7 +86,8 @@ ServiceProcess::ServiceProcess(Options o) {
         }
         port_ = portAfter(output_, "listening on ");
         tlsPort_ = portAfter(output_, "listening tls on ");
-        if (port_ > 0 && (!o.tls || tlsPort_ > 0) && output_.find('\n', output_.rfind("listening")) != std::string::npos)
+        if (port_ > 0 && (!o.tls || tlsPort_ > 0) &&
+            output_.find('\n', output_.rfind("listening")) != std::string::npos)
             break;
     }
     ::close(out[0]);

@@ -72,10 +72,11 @@ std::pair<long, int> account(ServiceProcess& svc, const std::string& uid, const 
                              std::string* uIdx = nullptr) {
     const std::string pass = platform::sha256Hex(password);
     httplib::Client c("127.0.0.1", svc.port());
-    auto res = c.Post("/app/t9d/login.html", httplib::Params{{"uid", uid},
-                                                             {"uPass", platform::sha256Hex(uid + pass)},
-                                                             {"version", "0.0.14"},
-                                                             {"chks", platform::sha256Hex(uid)}});
+    auto res = c.Post("/app/t9d/login.html",
+                      httplib::Params{{"uid", uid},
+                                      {"uPass", platform::sha256Hex(uid + pass)},
+                                      {"version", "0.0.14"},
+                                      {"chks", platform::sha256Hex(uid)}});
     if (!res) return {-1, -1};
     pugi::xml_document d;
     d.load_string(res->body.c_str());
@@ -102,8 +103,8 @@ TEST(StateChangingRequestsE2e, ACutDrawIsChargedOnceAndItsRepeatGetsTheFirstRepl
     ASSERT_GT(before.first, 70000);
     Channel ch(svc);
     ASSERT_TRUE(svc.control("/__control/cut?bytes=10&path=/app/t9d/gacha.html"));
-    auto draw = std::make_shared<SendPost>(SendPost::Fields{{"uIdx", uIdx}, {"uid", "demo"}, {"kind", "2"}},
-                                           Tamsel::GACHA_URL);
+    auto draw =
+        std::make_shared<SendPost>(SendPost::Fields{{"uIdx", uIdx}, {"uid", "demo"}, {"kind", "2"}}, Tamsel::GACHA_URL);
     EXPECT_EQ(ch.send(draw), "");
     EXPECT_EQ(ch.events.back(), "save_error");
     EXPECT_EQ(draw->outcome(), SendPost::Outcome::MayHaveReached) << draw->errorText();
@@ -122,8 +123,8 @@ TEST(StateChangingRequestsE2e, ACutDrawIsChargedOnceAndItsRepeatGetsTheFirstRepl
     EXPECT_EQ(linesWith(control(svc, "requests"), "repeat"), 1);
 
     // A new draw is a new request.
-    auto next = std::make_shared<SendPost>(SendPost::Fields{{"uIdx", uIdx}, {"uid", "demo"}, {"kind", "0"}},
-                                           Tamsel::GACHA_URL);
+    auto next =
+        std::make_shared<SendPost>(SendPost::Fields{{"uIdx", uIdx}, {"uid", "demo"}, {"kind", "0"}}, Tamsel::GACHA_URL);
     EXPECT_EQ(ch.send(next), "true");
     EXPECT_EQ(account(svc, "demo", "demo1234").first, charged.first - 5000);
 }
@@ -133,10 +134,9 @@ TEST(StateChangingRequestsE2e, ACutSignUpMakesOneAccountAndItsRepeatSaysRegister
     ASSERT_TRUE(svc.running()) << svc.output();
     Channel ch(svc);
     ASSERT_TRUE(svc.control("/__control/cut?bytes=5&path=/app/t9d/member_reg.html"));
-    const SendPost::Fields form = {{"id", "cutkid1"},   {"pass", "abc123"},
-                                   {"name", "김민지"},   {"nickname", "끊긴별"},
-                                   {"gender", "0"},     {"phone", "010-1234-5678"},
-                                   {"charID", "1"},     {"basicFace", "1"}};
+    const SendPost::Fields form = {{"id", "cutkid1"},      {"pass", "abc123"}, {"name", "김민지"},
+                                   {"nickname", "끊긴별"}, {"gender", "0"},    {"phone", "010-1234-5678"},
+                                   {"charID", "1"},        {"basicFace", "1"}};
     auto reg = std::make_shared<SendPost>(form, Tamsel::MEMBER_REG_URL);
     ch.send(reg);
     EXPECT_EQ(ch.events.back(), "save_error");

@@ -34,7 +34,8 @@ void toPerfectPopup(E2eApp& app, vocatest::RunDriver& d) {
     app.h.idle();
     ASSERT_TRUE(d.until([&] { return d.run()->popup(VocaStudy::START_END) != nullptr; }));
     ASSERT_TRUE(d.nextStep());
-    for (int i = 0; i < 10; ++i) ASSERT_TRUE(d.tapWhenThere("vocaStudy_mc.page_m.content_m._mc.sel_" + std::to_string(i) + "._mc.btn_know"));
+    for (int i = 0; i < 10; ++i)
+        ASSERT_TRUE(d.tapWhenThere("vocaStudy_mc.page_m.content_m._mc.sel_" + std::to_string(i) + "._mc.btn_know"));
     ASSERT_TRUE(d.tapWhenThere("vocaStudy_mc.page_m.bgPaper_m.btn_ok"));
     ASSERT_TRUE(d.nextStep());
     d.answerAll();
@@ -53,7 +54,10 @@ void studyPerfectly(E2eApp& app, vocatest::RunDriver& d) {
 
 // Out of the result page, to the page it names: the reward boxes opened first.
 void leaveResult(E2eApp& app, vocatest::RunDriver& d) {
-    auto out = [&] { auto o = d.node("voca_result.bgPaper_m.btn_out"); return o && o->visible(); };
+    auto out = [&] {
+        auto o = d.node("voca_result.bgPaper_m.btn_out");
+        return o && o->visible();
+    };
     ASSERT_TRUE(d.until([&] { return d.node("voca_result.bgPaper_m.title_m") != nullptr; }));
     app.h.frames(60);
     for (int b = 0; b < 6 && !out(); ++b) {
@@ -141,7 +145,8 @@ TEST(VocaStudyE2e, TheThirdUnitFromTheChooserPlaysThePacksSounds) {
         app.h.advance(100);
         ASSERT_EQ(Tamsel::cur_page, Tamsel::VOCA_RUNNING);
         ASSERT_NO_FATAL_FAILURE(studyPerfectly(app, d));
-        for (const auto& s : d.run()->studydata->snd_ar) EXPECT_EQ(s->label().rfind("bytes:", 0), std::string::npos) << s->label();
+        for (const auto& s : d.run()->studydata->snd_ar)
+            EXPECT_EQ(s->label().rfind("bytes:", 0), std::string::npos) << s->label();
         ASSERT_NO_FATAL_FAILURE(leaveResult(app, d));
         ASSERT_TRUE(app.doc->jindo->getVocaRecord(1, unit));
     }

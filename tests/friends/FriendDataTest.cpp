@@ -72,15 +72,17 @@ TEST_F(LoaderTest, ARefusedBrokenOrLostLoadChangesNothingAndSaysSoOnce) {
         std::function<void(platform::FakeTransport&)> serve;
         std::string box;
     } cases[] = {
-        {"refused", [](auto& n) { n.on(kFriendUrl).reply(200, "<data><RS>false</RS><MSG>점검 중이에요.</MSG></data>"); },
+        {"refused",
+         [](auto& n) { n.on(kFriendUrl).reply(200, "<data><RS>false</RS><MSG>점검 중이에요.</MSG></data>"); },
          "점검 중이에요."},
         {"no note list",
          [](auto& n) {
-             n.on(kFriendUrl).reply(200, "<data><RS>true</RS>" + friendList({}) + requestList({}) + todayList({}) +
-                                             "</data>");
+             n.on(kFriendUrl)
+                 .reply(200, "<data><RS>true</RS>" + friendList({}) + requestList({}) + todayList({}) + "</data>");
          },
          "통신 오류 입니다. 다시 시도해 주세요."},
-        {"four lost transfers", [](auto& n) { n.on(kFriendUrl).fail("reset"); }, "통신 오류 입니다. 다시 시도해 주세요."},
+        {"four lost transfers", [](auto& n) { n.on(kFriendUrl).fail("reset"); },
+         "통신 오류 입니다. 다시 시도해 주세요."},
     };
     for (const auto& c : cases) {
         load(demoState());

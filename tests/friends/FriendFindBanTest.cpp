@@ -59,8 +59,10 @@ TEST_F(FindTest, TheChecksRefuseInABoxAndGiveTheFocusBack) {
 TEST_F(FindTest, ASyllableInProgressIsCommittedAndEnterWaitsForTheReply) {
     load(demoState());
     go(Tamsel::FRIEND_FIND_PAGE);
-    h.net().on(kSearch).reply(200, "<data><RS>true</RS>" + friendList({{401, "철수", 0, 3}, {402, "철수맘", 0, 1}}) +
-                                       "</data>").delay(300);
+    h.net()
+        .on(kSearch)
+        .reply(200, "<data><RS>true</RS>" + friendList({{401, "철수", 0, 3}, {402, "철수맘", 0, 1}}) + "</data>")
+        .delay(300);
     ASSERT_TRUE(h.type("friendFind_page.searchNickname_txt", "철")) << h.lastError();
     h.compose("수");
     h.key(platform::keys::ENTER);

@@ -33,16 +33,17 @@ inline std::string friendList(const std::vector<Person>& people, const char* lis
     std::string out = std::string("<") + list + ">";
     for (const Person& p : people) {
         out += "<FRIEND><UIDX>" + std::to_string(p.uIdx) + "</UIDX><FRIENDSHIP>" + std::to_string(p.friendship) +
-               "</FRIENDSHIP><NICKNAME>" + p.nick + "</NICKNAME><GENIE_CHARID>" + std::to_string(p.charID) +
-               "</GENIE_CHARID><GENIE_BASICFACE>" + std::to_string(p.face) + "</GENIE_BASICFACE><GENIE_LEVEL>" +
-               std::to_string(p.level) + "</GENIE_LEVEL><GENIE_DEX>20</GENIE_DEX><GENIE_MANA>20</GENIE_MANA>"
-               "<GENIE_PHY>20</GENIE_PHY><HERONUM>" + std::to_string(p.hero) + "</HERONUM><BAN>" +
-               std::to_string(p.ban) + "</BAN></FRIEND>";
+            "</FRIENDSHIP><NICKNAME>" + p.nick + "</NICKNAME><GENIE_CHARID>" + std::to_string(p.charID) +
+            "</GENIE_CHARID><GENIE_BASICFACE>" + std::to_string(p.face) + "</GENIE_BASICFACE><GENIE_LEVEL>" +
+            std::to_string(p.level) +
+            "</GENIE_LEVEL><GENIE_DEX>20</GENIE_DEX><GENIE_MANA>20</GENIE_MANA>"
+            "<GENIE_PHY>20</GENIE_PHY><HERONUM>" +
+            std::to_string(p.hero) + "</HERONUM><BAN>" + std::to_string(p.ban) + "</BAN></FRIEND>";
     }
     out += std::string("</") + list + "><" + study + ">";
     for (const Person& p : people)
         out += "<FRIEND><UIDX>" + std::to_string(p.uIdx) + "</UIDX><STUDY_LEVEL>" + std::to_string(p.studyLevel) +
-               "</STUDY_LEVEL><STUDY_UNIT>4</STUDY_UNIT></FRIEND>";
+            "</STUDY_LEVEL><STUDY_UNIT>4</STUDY_UNIT></FRIEND>";
     return out + "</" + study + ">";
 }
 
@@ -50,12 +51,13 @@ inline std::string requestList(const std::vector<Person>& people) {
     std::string out = "<ALLOWFRIEND_LIST>";
     for (const Person& p : people)
         out += "<FRIEND><UIDX>" + std::to_string(p.uIdx) + "</UIDX><NICKNAME>" + p.nick + "</NICKNAME><CHARID>" +
-               std::to_string(p.charID) + "</CHARID><BASICFACE>" + std::to_string(p.face) + "</BASICFACE><LEVEL>" +
-               std::to_string(p.level) + "</LEVEL><DEX>20</DEX><MANA>20</MANA><PHY>20</PHY><HERONUM>" +
-               std::to_string(p.hero) + "</HERONUM></FRIEND>";
+            std::to_string(p.charID) + "</CHARID><BASICFACE>" + std::to_string(p.face) + "</BASICFACE><LEVEL>" +
+            std::to_string(p.level) + "</LEVEL><DEX>20</DEX><MANA>20</MANA><PHY>20</PHY><HERONUM>" +
+            std::to_string(p.hero) + "</HERONUM></FRIEND>";
     out += "</ALLOWFRIEND_LIST><ALLOWFRIEND_STUDY>";
     for (const Person& p : people)
-        out += "<FRIEND><UIDX>" + std::to_string(p.uIdx) + "</UIDX><STUDY_LEVEL>2</STUDY_LEVEL><STUDY_UNIT>1</STUDY_UNIT></FRIEND>";
+        out += "<FRIEND><UIDX>" + std::to_string(p.uIdx) +
+            "</UIDX><STUDY_LEVEL>2</STUDY_LEVEL><STUDY_UNIT>1</STUDY_UNIT></FRIEND>";
     return out + "</ALLOWFRIEND_STUDY>";
 }
 
@@ -72,9 +74,9 @@ inline std::string noteList(const std::vector<NoteRow>& notes) {
     std::string out = "<NOTE_LIST>";
     for (const NoteRow& n : notes)
         out += "<NOTE><SEQ>" + std::to_string(n.seq) + "</SEQ><UIDX>" + std::to_string(n.from) + "</UIDX><CONTENT>" +
-               n.content + "</CONTENT><ITEMID>" + std::to_string(n.itemID) + "</ITEMID><ITEMNUM>" +
-               std::to_string(n.itemNum) + "</ITEMNUM><MYGENIEID>3</MYGENIEID><MYGENIEFACE>2</MYGENIEFACE><ISGET>" +
-               std::to_string(n.isGet) + "</ISGET><WDATE>2026.12.26</WDATE></NOTE>";
+            n.content + "</CONTENT><ITEMID>" + std::to_string(n.itemID) + "</ITEMID><ITEMNUM>" +
+            std::to_string(n.itemNum) + "</ITEMNUM><MYGENIEID>3</MYGENIEID><MYGENIEFACE>2</MYGENIEFACE><ISGET>" +
+            std::to_string(n.isGet) + "</ISGET><WDATE>2026.12.26</WDATE></NOTE>";
     return out + "</NOTE_LIST>";
 }
 

@@ -37,7 +37,8 @@ TEST_F(HubTest, TheFirstEntryLoadsASecondDrawsFromMemoryAndRefreshLoads) {
     EXPECT_EQ(text("row_0._mc.genieLevel_txt"), "7");
     EXPECT_EQ(frame("row_0._mc.heroMark_m"), 5);
     EXPECT_EQ(frame("row_2._mc.heroMark_m"), 12) << "13 heroes show the last badge";
-    EXPECT_FALSE(nodeAs<platform::MovieClip>("friend_page.list_mc.row_1._mc.heroMark_m")->visible()) << "sora has no hero";
+    EXPECT_FALSE(nodeAs<platform::MovieClip>("friend_page.list_mc.row_1._mc.heroMark_m")->visible())
+        << "sora has no hero";
     EXPECT_EQ(frame("row_0._mc.friendShip_bar"), 100) << "120 points fill the bar";
     EXPECT_EQ(frame("row_0.btn_goNote"), 2) << "a best friend may get a free present";
     EXPECT_EQ(frame("row_1.btn_goNote"), 1);
@@ -87,7 +88,8 @@ TEST_F(HubTest, MemberOnlyButtonsRefuseAGuest) {
     serve(demoState());
     go(Tamsel::FRIEND_PAGE);
     h.frames(2);
-    for (const char* b : {"friend_page.btn_friendList", "friend_page.btn_searchFriend", "friend_page.btn_goSearchFriend"}) {
+    for (const char* b :
+         {"friend_page.btn_friendList", "friend_page.btn_searchFriend", "friend_page.btn_goSearchFriend"}) {
         ASSERT_TRUE(h.tap(b)) << h.lastError();
         EXPECT_EQ(lastBox(), "로그인 후 이용해 주세요.") << b;
         EXPECT_EQ(Tamsel::cur_page, Tamsel::FRIEND_PAGE) << b;
@@ -131,7 +133,9 @@ TEST_F(HubTest, AnAcceptedRequestIsListedLastOnTheHub) {
     ASSERT_TRUE(h.tap("friend_page.btn_allowFriend")) << h.lastError();
     ASSERT_EQ(Tamsel::cur_page, Tamsel::FRIEND_ALLOW_PAGE);
     EXPECT_EQ(text("friendAllow_page.allowNum_txt"), "1");
-    h.net().on("/app/t9d/friend_allow.html").reply(200, "<data><RS>true</RS><KIND>1</KIND><MSG>친구가 되었어요.</MSG></data>");
+    h.net()
+        .on("/app/t9d/friend_allow.html")
+        .reply(200, "<data><RS>true</RS><KIND>1</KIND><MSG>친구가 되었어요.</MSG></data>");
     ASSERT_TRUE(h.tap("row_0.btn_allow")) << h.lastError();
     EXPECT_TRUE(overlay());
     h.frames(2);

@@ -24,8 +24,9 @@ struct SendTest : FriendFixture {
     std::shared_ptr<FriendSendPage> writer() const { return current<FriendSendPage>(); }
     std::int32_t snacks(std::uint32_t id) { return Tamsel::item_info->getItem(id)->itemNum(); }
     void answer(std::int32_t plus) {
-        h.net().on(kWrite).reply(200, "<data><RS>true</RS><MSG>쪽지를 보냈어요.</MSG><PLUSFRIENDSHIP>" +
-                                          std::to_string(plus) + "</PLUSFRIENDSHIP></data>");
+        h.net().on(kWrite).reply(200,
+                                 "<data><RS>true</RS><MSG>쪽지를 보냈어요.</MSG><PLUSFRIENDSHIP>" +
+                                     std::to_string(plus) + "</PLUSFRIENDSHIP></data>");
     }
 };
 
@@ -162,7 +163,10 @@ TEST_F(SendTest, TheBackKeyDuringASendLeavesTheLateReplyNothingToDo) {
     Tamsel::item_info->item_ar.clear();
     Tamsel::item_info->plusItem(1, 3);
     writeTo(demoState(), 1);  // sora likes snack 1
-    h.net().on(kWrite).reply(200, "<data><RS>true</RS><MSG>ok</MSG><PLUSFRIENDSHIP>3</PLUSFRIENDSHIP></data>").delay(500);
+    h.net()
+        .on(kWrite)
+        .reply(200, "<data><RS>true</RS><MSG>ok</MSG><PLUSFRIENDSHIP>3</PLUSFRIENDSHIP></data>")
+        .delay(500);
     ASSERT_TRUE(h.tap("friendWritenote_page.btn_send")) << h.lastError();
     h.back();
     h.frames(1);

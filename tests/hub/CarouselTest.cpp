@@ -121,10 +121,10 @@ TEST(Carousel, SwipeSpeedAndDirectionComeFromTheLastMove) {
         int target;
     };
     const Case cases[] = {
-        {{700, 500, 503}, 0.05, 0, 4},   // 200 px left, then 3 px right: previous tab, slowest
-        {{700, 500, 500}, 0.05, 1, 1},   // ends on a move of 0: next tab
-        {{700, 548}, 0.2, 1, 1},         // 152 px left in one move
-        {{300, 376}, 0.1, 0, 4},         // 76 px right: the arrows' speed
+        {{700, 500, 503}, 0.05, 0, 4},  // 200 px left, then 3 px right: previous tab, slowest
+        {{700, 500, 500}, 0.05, 1, 1},  // ends on a move of 0: next tab
+        {{700, 548}, 0.2, 1, 1},  // 152 px left in one move
+        {{300, 376}, 0.1, 0, 4},  // 76 px right: the arrows' speed
     };
     for (const auto& c : cases) {
         CarouselFixture fx;
@@ -172,8 +172,8 @@ TEST(Carousel, TapOpensTheBannerThatFillsMoreOfTheArea) {
     // Each tab's banner opens its page; the gacha on its first tab.
     const std::uint32_t pages[] = {Tamsel::VOCASTUDY_PAGE, Tamsel::VALLEY_PAGE, Tamsel::BEANSTALK_PAGE,
                                    Tamsel::GAMBLE_PAGE, Tamsel::FRIEND_PAGE};
-    const std::uint32_t from[] = {Tamsel::LOGIN_PAGE, Tamsel::VALLEY_PAGE, Tamsel::BEANSTALK_PAGE,
-                                  Tamsel::GAMBLE_PAGE, Tamsel::FRIEND_PAGE};
+    const std::uint32_t from[] = {Tamsel::LOGIN_PAGE, Tamsel::VALLEY_PAGE, Tamsel::BEANSTALK_PAGE, Tamsel::GAMBLE_PAGE,
+                                  Tamsel::FRIEND_PAGE};
     for (int t = 0; t < HomeCarousel::N; ++t) {
         CarouselFixture fx(from[t]);
         const int taps = fx.plays("$v_snd_tap");

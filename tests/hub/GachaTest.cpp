@@ -17,13 +17,14 @@ constexpr const char* kFaulty = "통신 결과에 오류가 있습니다. 다시
 
 std::string snackReply(int id1, int n1, int id2, int n2) {
     auto one = [](int id, int n) {
-        return "<SNACK><SNACKID>" + std::to_string(id) + "</SNACKID><SNACKNUM>" + std::to_string(n) + "</SNACKNUM></SNACK>";
+        return "<SNACK><SNACKID>" + std::to_string(id) + "</SNACKID><SNACKNUM>" + std::to_string(n) +
+            "</SNACKNUM></SNACK>";
     };
     return "<data><RS>true</RS>" + one(id1, n1) + one(id2, n2) + "</data>";
 }
 std::string itemReply(int id, int n) {
     return "<data><RS>true</RS><ITEM><ITEMID>" + std::to_string(id) + "</ITEMID><ITEMNUM>" + std::to_string(n) +
-           "</ITEMNUM></ITEM></data>";
+        "</ITEMNUM></ITEM></data>";
 }
 std::string genieReply(int id) { return "<data><RS>true</RS><GENIEID>" + std::to_string(id) + "</GENIEID></data>"; }
 
@@ -188,7 +189,8 @@ TEST(Gacha, StartChecksRefuseWithoutSending) {
     // Every genie owned.
     {
         GachaFixture fx(100000, 2);
-        for (std::uint32_t id : {1u, 2u, 3u, 5u}) Tamsel::genie_info->genie_ar.push_back(hubtest::genie(0, id, 0, 3, 1, 0, 30));
+        for (std::uint32_t id : {1u, 2u, 3u, 5u})
+            Tamsel::genie_info->genie_ar.push_back(hubtest::genie(0, id, 0, 3, 1, 0, 30));
         fx.selectTab(0);
         fx.selectTab(2);
         EXPECT_TRUE(fx.gacha()->isFull());
@@ -337,10 +339,12 @@ TEST(Gacha, FaultyRepliesAddNothingAndKeepTheCostTaken) {
         {0, "<data><RS>true</RS><SNACK><SNACKID>1</SNACKID><SNACKNUM>3</SNACKNUM></SNACK></data>"},
         {0, snackReply(1, 3, 11, 2)},
         {0, snackReply(0, 3, 2, 2)},
-        {0, "<data><RS>true</RS><SNACK><SNACKID>1</SNACKID><SNACKNUM>-1</SNACKNUM></SNACK>"
-            "<SNACK><SNACKID>2</SNACKID><SNACKNUM>1</SNACKNUM></SNACK></data>"},
-        {0, "<data><RS>true</RS><SNACK><SNACKID>1</SNACKID><SNACKNUM>99999999999</SNACKNUM></SNACK>"
-            "<SNACK><SNACKID>2</SNACKID><SNACKNUM>1</SNACKNUM></SNACK></data>"},
+        {0,
+         "<data><RS>true</RS><SNACK><SNACKID>1</SNACKID><SNACKNUM>-1</SNACKNUM></SNACK>"
+         "<SNACK><SNACKID>2</SNACKID><SNACKNUM>1</SNACKNUM></SNACK></data>"},
+        {0,
+         "<data><RS>true</RS><SNACK><SNACKID>1</SNACKID><SNACKNUM>99999999999</SNACKNUM></SNACK>"
+         "<SNACK><SNACKID>2</SNACKID><SNACKNUM>1</SNACKNUM></SNACK></data>"},
         {1, itemReply(5, 1)},
         {1, itemReply(22, 1)},
         {1, "<data><RS>true</RS><ITEM><ITEMID>12</ITEMID><ITEMNUM>1.5</ITEMNUM></ITEM></data>"},

@@ -42,7 +42,7 @@ struct GenieFixture : HubFixture {
     }
     std::string item18Reply(int rsLevel, int plusExp) {
         return "<data><RS>true</RS><MSG></MSG><RSLEVEL>" + std::to_string(rsLevel) + "</RSLEVEL><PLUSEXP>" +
-               std::to_string(plusExp) + "</PLUSEXP></data>";
+            std::to_string(plusExp) + "</PLUSEXP></data>";
     }
 };
 
@@ -69,7 +69,7 @@ TEST(GenieSettings, OpensOnTheLeaderWithItsStoredFace) {
     // The favourite snack: name and count, its background 20 px after the text.
     const std::uint32_t snack = Genie_info::getLikeSnack(4);
     const std::string name = std::string(Item_info::getItemName(snack)) + "(" +
-                             std::to_string(Tamsel::item_info->getItem(snack)->itemNum()) + ")";
+        std::to_string(Tamsel::item_info->getItem(snack)->itemNum()) + ")";
     EXPECT_EQ(fx.text(fx.p("snackName_txt")), name);
     auto field = fx.node(fx.p("snackName_txt"));
     EXPECT_DOUBLE_EQ(fx.node(fx.p("itemBg_m"))->x(), field->x() + field->width() + 20);
@@ -349,10 +349,10 @@ TEST(GenieSettings, RefusedAndFaultyItemRepliesChangeNothing) {
 
 TEST(GenieSettings, WithTrueTheLevelItemIsUsedWhateverItsNumbersSay) {
     const std::uint32_t startExp = static_cast<std::uint32_t>(Genie::levelEndExp(11));  // level 12
-    const std::string plusExp = std::to_string(Genie::levelEndExp(14) - startExp);       // to level 15
+    const std::string plusExp = std::to_string(Genie::levelEndExp(14) - startExp);  // to level 15
     struct Case {
         std::string reply;
-        bool gained;       // the experience was added
+        bool gained;  // the experience was added
         const char* gain;  // the gain shown; null: the new level minus the old
     };
     const Case cases[] = {

@@ -32,8 +32,8 @@ namespace hubtest {
 inline std::shared_ptr<Genie> genie(std::uint32_t seq, std::uint32_t charID, std::uint32_t boss, std::uint32_t face,
                                     std::uint32_t level, std::uint32_t exp, std::uint32_t limit) {
     return std::make_shared<Genie>(seq, charID, boss, face, level, exp, Genie_info::getGenieDefault(charID, "phy"),
-                                   Genie_info::getGenieDefault(charID, "mana"), Genie_info::getGenieDefault(charID, "dex"),
-                                   limit);
+                                   Genie_info::getGenieDefault(charID, "mana"),
+                                   Genie_info::getGenieDefault(charID, "dex"), limit);
 }
 
 struct HubFixture : shelltest::ShellFixture {

@@ -240,8 +240,8 @@ TEST(HomePage, FriendActionsForMembersAndTheGuest) {
         }
     }
     // Friends, one of them a best friend: frame 16 with its texts; the list and the inbox.
-    for (auto [button, page] : {std::pair{"btn_friendShow", Tamsel::FRIEND_PAGE},
-                                std::pair{"btn_present", Tamsel::FRIEND_NOTE_PAGE}}) {
+    for (auto [button, page] :
+         {std::pair{"btn_friendShow", Tamsel::FRIEND_PAGE}, std::pair{"btn_present", Tamsel::FRIEND_NOTE_PAGE}}) {
         HubFixture fx;
         fx.member();
         Tamsel::friend_ar.push_back(std::make_shared<Friend>(101, 120, "하늘", 3, 2, 7, 30.7, 25.7, 15.7, 1, 1, 2, 0));

@@ -99,17 +99,21 @@ TEST_F(ValleyLife, BadStartRepliesSpendNothing) {
         std::string reply;
     } cases[] = {
         {"another member", startReply(43, kWords)},
-        {"no head", "<DATA><RS>true</RS>" + wordsXml(kWords) + "<useItemList/><SuccessRewardList/><FailRewardList/></DATA>"},
+        {"no head",
+         "<DATA><RS>true</RS>" + wordsXml(kWords) + "<useItemList/><SuccessRewardList/><FailRewardList/></DATA>"},
         {"no words", startReply(42, {})},
         {"a word with a space", startReply(42, {"ice cream", "cake"})},
         {"a word of 19 letters", startReply(42, {std::string(19, 'a')})},
         {"21 words", startReply(42, std::vector<std::string>(21, "cake"))},
-        {"no item list", "<DATA><RS>true</RS><head><uIdx>42</uIdx><useCoin>5000</useCoin></head>" + wordsXml(kWords) +
-                             "<SuccessRewardList/><FailRewardList/></DATA>"},
-        {"no fail list", "<DATA><RS>true</RS><head><uIdx>42</uIdx><useCoin>5000</useCoin></head>" + wordsXml(kWords) +
-                             "<useItemList/><SuccessRewardList/></DATA>"},
-        {"a charge that is no number", "<DATA><RS>true</RS><head><uIdx>42</uIdx><useCoin>5e3</useCoin></head>" +
-                                           wordsXml(kWords) + "<useItemList/><SuccessRewardList/><FailRewardList/></DATA>"},
+        {"no item list",
+         "<DATA><RS>true</RS><head><uIdx>42</uIdx><useCoin>5000</useCoin></head>" + wordsXml(kWords) +
+             "<SuccessRewardList/><FailRewardList/></DATA>"},
+        {"no fail list",
+         "<DATA><RS>true</RS><head><uIdx>42</uIdx><useCoin>5000</useCoin></head>" + wordsXml(kWords) +
+             "<useItemList/><SuccessRewardList/></DATA>"},
+        {"a charge that is no number",
+         "<DATA><RS>true</RS><head><uIdx>42</uIdx><useCoin>5e3</useCoin></head>" + wordsXml(kWords) +
+             "<useItemList/><SuccessRewardList/><FailRewardList/></DATA>"},
     };
     for (const Case& c : cases) {
         h.net().clearRules();

@@ -19,13 +19,11 @@ TEST(ValleyRules, WordPoints) {
         std::uint32_t points;
     };
     const Case cases[] = {
-        {{12, 0, true, 1, false}, 1370},    // more than 10 seconds count as 10
-        {{3, 0, true, 1, false}, 670},
-        {{10, 2, true, 1, false}, 2110},    // the combo adds 370 a word
-        {{3, 0, true, 1, true}, 335},       // halved after a wrong try
-        {{5, 0, false, 1, false}, 1044},    // level factor 1.2
-        {{5, 0, false, 1, true}, 522},
-        {{1, 0, false, 0, true}, 118},      // 235 / 2 rounds half up
+        {{12, 0, true, 1, false}, 1370},  // more than 10 seconds count as 10
+        {{3, 0, true, 1, false}, 670},     {{10, 2, true, 1, false}, 2110},  // the combo adds 370 a word
+        {{3, 0, true, 1, true}, 335},  // halved after a wrong try
+        {{5, 0, false, 1, false}, 1044},  // level factor 1.2
+        {{5, 0, false, 1, true}, 522},     {{1, 0, false, 0, true}, 118},  // 235 / 2 rounds half up
         {{10, 9, false, 3, false}, 12220},  // the largest of a 10-word run: five digits
         {{0, 0, false, 2, false}, 740},
     };
@@ -40,14 +38,13 @@ TEST(ValleyRules, WordPoints) {
 
 TEST(ValleyRules, MonsterDamagesFromTheTargetsOwnEnergy) {
     using K = MonsterKind;
-    const std::vector<std::pair<K, std::uint32_t>> at43{{K::Bat, 10},      {K::Spider, 11},  {K::Cobra, 13},
-                                                        {K::Goldbug, 13},  {K::Skeleton, 16}, {K::Mummy, 16},
-                                                        {K::Jackal, 17},   {K::Shaman, 18},  {K::Anubis, 20},
-                                                        {K::Pharaoh, 23},  {K::Ra, 25}};
+    const std::vector<std::pair<K, std::uint32_t>> at43{
+        {K::Bat, 10},    {K::Spider, 11}, {K::Cobra, 13},  {K::Goldbug, 13}, {K::Skeleton, 16}, {K::Mummy, 16},
+        {K::Jackal, 17}, {K::Shaman, 18}, {K::Anubis, 20}, {K::Pharaoh, 23}, {K::Ra, 25}};
     for (auto [kind, d] : at43) EXPECT_EQ(monsterDamage(kind, 43), d) << monsterInfo(kind).name;
     // 90 x 0.35 is a little below 31.5 as a 64-bit real: 31.
-    const std::vector<std::pair<K, std::uint32_t>> at90{
-        {K::Spider, 15}, {K::Skeleton, 19}, {K::Anubis, 36}, {K::Pharaoh, 39}, {K::Ra, 48}, {K::Bat, 10}};
+    const std::vector<std::pair<K, std::uint32_t>> at90{{K::Spider, 15},  {K::Skeleton, 19}, {K::Anubis, 36},
+                                                        {K::Pharaoh, 39}, {K::Ra, 48},       {K::Bat, 10}};
     for (auto [kind, d] : at90) EXPECT_EQ(monsterDamage(kind, 90), d) << monsterInfo(kind).name;
     EXPECT_EQ(monsterDamage(K::Bat, 10023), 10u);
 }
@@ -88,7 +85,8 @@ TEST(ValleyRules, Experience) {
     const std::uint32_t missed[] = {0, 1, 3, 10};
     const std::int32_t table[3][4] = {{90, 84, 72, 30}, {110, 101, 83, 20}, {130, 118, 94, 10}};
     for (std::uint32_t m = 2; m <= 4; ++m) {
-        for (int i = 0; i < 4; ++i) EXPECT_EQ(runExperience(10, missed[i], m), table[m - 2][i]) << m << " " << missed[i];
+        for (int i = 0; i < 4; ++i)
+            EXPECT_EQ(runExperience(10, missed[i], m), table[m - 2][i]) << m << " " << missed[i];
     }
     EXPECT_EQ(runExperience(1, 1, 40), 10);
     EXPECT_EQ(runExperience(2, 2, 40), 0);  // never negative
@@ -108,12 +106,12 @@ TEST(ValleyRules, WordBoxDifficulty) {
         std::uint32_t letters, stage, distractors, seconds;
     };
     const Case cases[] = {
-        {95, 3, 10, 6, 8},   {5, 12, 1, 0, 25},  {61, 18, 10, 3, 19}, {1, 16, 1, 0, 28},
-        {31, 4, 4, 2, 17},   {60, 7, 7, 2, 15},  {11, 10, 2, 0, 22},  {200, 13, 9, 2, 13},
-        {30, 6, 3, 0, 18},   {45, 1, 5, 3, 14},
+        {95, 3, 10, 6, 8}, {5, 12, 1, 0, 25},  {61, 18, 10, 3, 19}, {1, 16, 1, 0, 28}, {31, 4, 4, 2, 17},
+        {60, 7, 7, 2, 15}, {11, 10, 2, 0, 22}, {200, 13, 9, 2, 13}, {30, 6, 3, 0, 18}, {45, 1, 5, 3, 14},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(distractorCount(c.unit, c.letters, c.stage), c.distractors) << c.unit << "/" << c.letters << "/" << c.stage;
+        EXPECT_EQ(distractorCount(c.unit, c.letters, c.stage), c.distractors)
+            << c.unit << "/" << c.letters << "/" << c.stage;
         EXPECT_EQ(timeLimit(c.unit, c.letters, c.stage), c.seconds) << c.unit << "/" << c.letters << "/" << c.stage;
     }
     EXPECT_EQ(keyCount(16), 16u);

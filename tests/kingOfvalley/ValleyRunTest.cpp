@@ -13,7 +13,8 @@
 namespace valleytest {
 namespace {
 
-const std::vector<std::string> kTenWords{"bird", "cake", "desk", "fish", "frog", "milk", "moon", "rain", "ship", "star"};
+const std::vector<std::string> kTenWords{"bird", "cake", "desk", "fish", "frog",
+                                         "milk", "moon", "rain", "ship", "star"};
 
 class ValleyRun : public ValleyFixture {
 protected:

@@ -93,12 +93,14 @@ std::vector<std::string> checkContract(AssetLibrary& lib, const std::string& tex
         while (words >> word) {
             if (word.rfind("frames>=", 0) == 0) {
                 const int n = std::stoi(word.substr(8));
-                if (def->frames < n) problems.push_back(at + "has " + std::to_string(def->frames) + " frames, not " + word);
+                if (def->frames < n)
+                    problems.push_back(at + "has " + std::to_string(def->frames) + " frames, not " + word);
                 continue;
             }
             if (word.rfind("frames=", 0) == 0) {
                 const int n = std::stoi(word.substr(7));
-                if (def->frames != n) problems.push_back(at + "has " + std::to_string(def->frames) + " frames, not " + word);
+                if (def->frames != n)
+                    problems.push_back(at + "has " + std::to_string(def->frames) + " frames, not " + word);
                 continue;
             }
             if (word.rfind("label=", 0) == 0) {
@@ -131,8 +133,10 @@ std::vector<std::string> checkContract(AssetLibrary& lib, const std::string& tex
             auto clip = lib.makeClip(symbol);
             clip->gotoAndStop(frame);
             auto obj = clip->find(path);
-            if (!obj) problems.push_back(at + "no child " + path + " on frame " + std::to_string(frame));
-            else if (!kindMatches(kind, *obj)) problems.push_back(at + path + " is not a " + kind);
+            if (!obj)
+                problems.push_back(at + "no child " + path + " on frame " + std::to_string(frame));
+            else if (!kindMatches(kind, *obj))
+                problems.push_back(at + path + " is not a " + kind);
         }
     }
     return problems;
@@ -202,16 +206,17 @@ TEST(ArtContract, TheCheckerSeesBrokenPromises) {
         "$nope\n"
         "$page frames=2 frames>=4 label=off box.nothing box.txt:clip box@1 bg:text@3 bg@7 bg:widget\n";
     const auto problems = checkContract(lib, bad);
-    EXPECT_EQ(problems, (std::vector<std::string>{
-                            "line 1: $nope: no such symbol",
-                            "line 2: $page: has 3 frames, not frames=2",
-                            "line 2: $page: has 3 frames, not frames>=4",
-                            "line 2: $page: has no label off",
-                            "line 2: $page: no child box.nothing",
-                            "line 2: $page: no clip box.txt",
-                            "line 2: $page: no child box on frame 1",
-                            "line 2: $page: bg is not a text",
-                            "line 2: $page: has no frame 7 for bg@7",
-                            "line 2: $page: unknown kind in bg:widget",
-                        }));
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{
+                  "line 1: $nope: no such symbol",
+                  "line 2: $page: has 3 frames, not frames=2",
+                  "line 2: $page: has 3 frames, not frames>=4",
+                  "line 2: $page: has no label off",
+                  "line 2: $page: no child box.nothing",
+                  "line 2: $page: no clip box.txt",
+                  "line 2: $page: no child box on frame 1",
+                  "line 2: $page: bg is not a text",
+                  "line 2: $page: has no frame 7 for bg@7",
+                  "line 2: $page: unknown kind in bg:widget",
+              }));
 }

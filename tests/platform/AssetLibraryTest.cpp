@@ -246,7 +246,8 @@ TEST(SymbolParser, ReportsFaultsAndKeepsTheFilesOtherSymbols) {
         {R"(<clip symbol="$x" scaleX="big"/>)", R"(bad scaleX="big")"},
         {R"(<clip symbol="$x" alpha="2"/>)", R"(bad alpha="2")"},
         {R"(<clip symbol="$x" visible="yes"/>)", R"(bad visible="yes")"},
-        {R"(<clip symbol="$x"/><clip symbol="$x" frames="2-5"/>)", R"(frames="2-5" lies outside the symbol's frames 1-3)"},
+        {R"(<clip symbol="$x"/><clip symbol="$x" frames="2-5"/>)",
+         R"(frames="2-5" lies outside the symbol's frames 1-3)"},
         {R"(<clip symbol="$x" frames="3-2"/>)", R"(bad frames="3-2")"},
         {R"(<clip symbol="$x" frames="2-3"><key frame="1" x="1"/></clip>)", "<key frame=\"1\"> lies outside"},
         {R"(<clip symbol="$x"><key frame="2"/><key frame="2"/></clip>)", "two keys on frame 2"},
@@ -276,7 +277,7 @@ TEST(SymbolParser, ReportsFaultsAndKeepsTheFilesOtherSymbols) {
     };
     for (const auto& c : cases) {
         const std::string xml = std::string("<symbols>\n<symbol name=\"$bad\" frames=\"3\">\n") + c.body +
-                                "\n</symbol>\n<symbol name=\"$fine\"><rect w=\"1\" h=\"1\" fill=\"red\"/></symbol>\n</symbols>";
+            "\n</symbol>\n<symbol name=\"$fine\"><rect w=\"1\" h=\"1\" fill=\"red\"/></symbol>\n</symbols>";
         const SymbolFile f = parseSymbolFile(xml, "art.xml");
         SCOPED_TRACE(c.body);
         ASSERT_FALSE(f.errors.empty());
@@ -306,9 +307,10 @@ TEST(SymbolParser, ReportsBrokenFilesAndWhatCannotBeASymbol) {
         EXPECT_TRUE(anyContains(f.errors, c.expected)) << c.xml << "\n" << joined(f.errors);
     }
     // The line of a fault inside a symbol.
-    const SymbolFile f = parseSymbolFile("<symbols>\n  <symbol name=\"$a\">\n\n    <rect w=\"1\" h=\"1\" fill=\"x\"/>\n"
-                                         "  </symbol>\n</symbols>",
-                                         "symbols/a.xml");
+    const SymbolFile f = parseSymbolFile(
+        "<symbols>\n  <symbol name=\"$a\">\n\n    <rect w=\"1\" h=\"1\" fill=\"x\"/>\n"
+        "  </symbol>\n</symbols>",
+        "symbols/a.xml");
     ASSERT_EQ(f.errors.size(), 1u);
     EXPECT_EQ(f.errors[0].rfind("symbols/a.xml:4: symbol $a: bad fill=\"x\"", 0), 0u) << f.errors[0];
 }
@@ -322,8 +324,7 @@ TEST(SymbolParser, ColoursAndSafePaths) {
 
     for (const char* ok : {"a.png", "images/a b.png", "sounds/x/y.mp3", "..a/b", "a../b"})
         EXPECT_TRUE(isSafeRelativePath(ok)) << ok;
-    for (const char* bad : {"", "/etc/passwd", "../a", "a/../../b", "a/./b", ".", "a//b", "a/", "a\\b", "C:x",
-                            "a\nb"})
+    for (const char* bad : {"", "/etc/passwd", "../a", "a/../../b", "a/./b", ".", "a//b", "a/", "a\\b", "C:x", "a\nb"})
         EXPECT_FALSE(isSafeRelativePath(bad)) << bad;
 }
 

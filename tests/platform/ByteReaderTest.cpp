@@ -58,7 +58,7 @@ TEST(ByteReader, ShortReadsAreReportedAndConsumeNothing) {
     EXPECT_EQ(r.status(), Status::ShortRead);
     EXPECT_EQ(r.position(), 0u);
     EXPECT_EQ(r.readUntil('|', 8), "12");  // still readable afterwards
-    EXPECT_EQ(r.read(4), std::nullopt);    // a body cut short
+    EXPECT_EQ(r.read(4), std::nullopt);  // a body cut short
     EXPECT_EQ(r.position(), 3u);
     EXPECT_FALSE(r.skip(4));
     EXPECT_EQ(r.position(), 3u);

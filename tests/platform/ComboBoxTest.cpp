@@ -48,7 +48,8 @@ struct ComboTest : ::testing::Test {
         page->addChild(combo);
         for (const char* t : {ComboBox::OPEN, ComboBox::CLOSE, ComboBox::CHANGE}) {
             combo->addEventListener(t, ListenerKey::of(this, reinterpret_cast<std::uintptr_t>(t)), [this](Event& e) {
-                log.push_back(e.type() + (e.type() == ComboBox::CHANGE ? ":" + std::to_string(combo->selectedIndex()) : ""));
+                log.push_back(e.type() +
+                              (e.type() == ComboBox::CHANGE ? ":" + std::to_string(combo->selectedIndex()) : ""));
             });
         }
     }
@@ -56,7 +57,8 @@ struct ComboTest : ::testing::Test {
     // The middle of a row as the stage sees it.
     Point rowCentre(int index) const {
         return combo->dropdown()->localToGlobal(
-            {combo->dropdownWidth() / 2, index * combo->rowHeight() + combo->rowHeight() / 2 - combo->scrollPosition()});
+            {combo->dropdownWidth() / 2,
+             index * combo->rowHeight() + combo->rowHeight() / 2 - combo->scrollPosition()});
     }
 
     // Before the harness: an open box closes (and logs) while the harness goes.
@@ -116,8 +118,13 @@ TEST_F(ComboTest, ClosingWithoutAChoiceSendsNoChange) {
     };
     const std::vector<Case> cases = {
         {"a press on another object", [&] { ASSERT_TRUE(h.tap("other")); }},
-        {"a press on the bare stage", [&] { h.pressAt(50, 1900); h.releaseAt(50, 1900); }},
-        {"a press that slides off the list", [&] {
+        {"a press on the bare stage",
+         [&] {
+             h.pressAt(50, 1900);
+             h.releaseAt(50, 1900);
+         }},
+        {"a press that slides off the list",
+         [&] {
              const Point p = rowCentre(1);
              h.pressAt(p.x, p.y);
              h.releaseAt(1000, 100);
@@ -318,7 +325,12 @@ TEST_F(ComboTest, EntriesKeepTheSelectionInStep) {
         {"a list of the same length", 2, [](ComboBox& c) { c.setDataProvider(numbered(3)); }, 2, "item 2"},
         {"remove everything", 1, [](ComboBox& c) { c.removeAll(); }, -1, ""},
         {"an index outside", 1, [](ComboBox& c) { c.setSelectedIndex(7); }, -1, ""},
-        {"adding to an empty box", 0, [](ComboBox& c) { c.removeAll(); c.addItem(ListItem("First", "x")); }, 0, "First"},
+        {"adding to an empty box", 0,
+         [](ComboBox& c) {
+             c.removeAll();
+             c.addItem(ListItem("First", "x"));
+         },
+         0, "First"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -103,9 +103,7 @@ TEST(FileCredentialStore, PrivateFileReplacedAtomically) {
 TEST(FileCredentialStore, TightensALooseFileAndIgnoresALink) {
     TempFolder temp{"tamsel-cred"};
     const std::string path = temp.path() + "/credential";
-    {
-        std::ofstream(path) << kDigest;
-    }
+    { std::ofstream(path) << kDigest; }
     ::chmod(path.c_str(), 0644);
     FileCredentialStore store(path);
     EXPECT_EQ(store.get(), kDigest);

@@ -40,8 +40,8 @@ TEST_F(SeoulTime, ToLocal) {
 }
 
 TEST_F(SeoulTime, FromLocalRoundTripsAndCarriesOver) {
-    for (std::int64_t ms : {std::int64_t{0}, std::int64_t{1709566200000}, std::int64_t{1704034800123},
-                            std::int64_t{-86400000 * 3 + 17}})
+    for (std::int64_t ms :
+         {std::int64_t{0}, std::int64_t{1709566200000}, std::int64_t{1704034800123}, std::int64_t{-86400000 * 3 + 17}})
         EXPECT_EQ(platform::fromLocal(platform::toLocal(ms)), ms) << ms;
 
     LocalTime t{2023, 13, 1, 0, 0, 0, 0, 0};  // month 13: January of the next year

@@ -21,7 +21,9 @@ TEST(Digest, Sha256KnownVectors) {
         {"700", "99ee50221221864d50c60baea6f14d8ac2e235cc6e78be6088cd40cc97fca394"},
         // Korean text is digested as its UTF-8 bytes: 한글, 가나다abc.
         {"\xED\x95\x9C\xEA\xB8\x80", "bd87f9bb68b67d2fa1cb82b6751820e946d5b1316d25d5fd96512fb4be44a2a8"},
-        {"\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4" "abc", "a1f94729b826db30ad98b97e502b6fee2545a16ab9a3f22acf85aced2a3b6046"},
+        {"\xEA\xB0\x80\xEB\x82\x98\xEB\x8B\xA4"
+         "abc",
+         "a1f94729b826db30ad98b97e502b6fee2545a16ab9a3f22acf85aced2a3b6046"},
     };
     for (const auto& c : cases) EXPECT_EQ(platform::sha256Hex(c.input), c.hex) << c.input.substr(0, 40);
 }

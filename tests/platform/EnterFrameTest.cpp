@@ -45,14 +45,30 @@ TEST(EnterFrame, WhatAListenerDoesToOthersDuringTheSweep) {
     struct Case {
         const char* what;
         std::function<void(Sweep&, int)> act;  // run by member `i` in its listener
-        const char* twoFrames;                // the calls of two frames
+        const char* twoFrames;  // the calls of two frames
     };
     const std::vector<Case> cases = {
         {"nothing", [](Sweep&, int) {}, "abcdabcd"},
-        {"b stops c, whose turn is to come", [](Sweep& s, int i) { if (i == 1) s.stopListening(2); }, "abdabd"},
-        {"c stops a, already called", [](Sweep& s, int i) { if (i == 2) s.stopListening(0); }, "abcdbcd"},
-        {"b stops itself", [](Sweep& s, int i) { if (i == 1) s.stopListening(1); }, "abcdacd"},
-        {"b destroys c", [](Sweep& s, int i) { if (i == 1) s.members[2].reset(); }, "abdabd"},
+        {"b stops c, whose turn is to come",
+         [](Sweep& s, int i) {
+             if (i == 1) s.stopListening(2);
+         },
+         "abdabd"},
+        {"c stops a, already called",
+         [](Sweep& s, int i) {
+             if (i == 2) s.stopListening(0);
+         },
+         "abcdbcd"},
+        {"b stops itself",
+         [](Sweep& s, int i) {
+             if (i == 1) s.stopListening(1);
+         },
+         "abcdacd"},
+        {"b destroys c",
+         [](Sweep& s, int i) {
+             if (i == 1) s.members[2].reset();
+         },
+         "abdabd"},
         {"a stops c and brings it back: c waits a frame, now last",
          [](Sweep& s, int i) {
              if (i == 0 && s.calls.size() == 1) {
@@ -79,7 +95,8 @@ TEST(EnterFrame, ThousandsJoinAndLeaveAndTheOrderStays) {
     std::vector<int> order;
     for (int i = 0; i < 3000; ++i) {
         auto d = std::make_shared<EventDispatcher>();
-        d->addEventListener(events::ENTER_FRAME, ListenerKey::of(nullptr, 1), [&order, i](Event&) { order.push_back(i); });
+        d->addEventListener(events::ENTER_FRAME, ListenerKey::of(nullptr, 1),
+                            [&order, i](Event&) { order.push_back(i); });
         d->addEventListener(events::ENTER_FRAME, ListenerKey::of(nullptr, 2), [](Event&) {});  // a member once
         members.push_back(std::move(d));
     }
@@ -91,7 +108,8 @@ TEST(EnterFrame, ThousandsJoinAndLeaveAndTheOrderStays) {
     }
     EXPECT_EQ(registry.size(), before + 1000);
     members[0]->removeAllEventListeners();
-    members[0]->addEventListener(events::ENTER_FRAME, ListenerKey::of(nullptr, 1), [&order](Event&) { order.push_back(-1); });
+    members[0]->addEventListener(events::ENTER_FRAME, ListenerKey::of(nullptr, 1),
+                                 [&order](Event&) { order.push_back(-1); });
     fx.frames(1);
     ASSERT_EQ(order.size(), 1000u);
     for (std::size_t k = 0; k + 1 < order.size(); ++k) EXPECT_EQ(order[k], static_cast<int>(3 * (k + 1))) << k;

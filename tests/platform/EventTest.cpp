@@ -56,7 +56,8 @@ TEST(Events, SameListenerTwiceIsOneListenerAndPriorityOrders) {
     d.addEventListener("x", key(1), [&](Event&) { order.push_back(1); });
     d.addEventListener("x", key(1), [&](Event&) { order.push_back(100); });  // same key: ignored
     d.addEventListener("x", key(2), [&](Event&) { order.push_back(2); });
-    d.addEventListener("x", key(3), [&](Event&) { order.push_back(3); }, false, 5);
+    d.addEventListener(
+        "x", key(3), [&](Event&) { order.push_back(3); }, false, 5);
     d.dispatchEvent(Event("x"));
     EXPECT_EQ(order, (std::vector<int>{3, 1, 2}));
 
@@ -97,7 +98,10 @@ TEST(Events, StopPropagationVersusImmediate) {
     fx.stage().addChild(parent);
     parent->addChild(child);
     std::vector<std::string> calls;
-    child->addEventListener("e", ListenerKey::of(nullptr, 1), [&](Event& e) { calls.push_back("c1"); e.stopPropagation(); });
+    child->addEventListener("e", ListenerKey::of(nullptr, 1), [&](Event& e) {
+        calls.push_back("c1");
+        e.stopPropagation();
+    });
     child->addEventListener("e", ListenerKey::of(nullptr, 2), [&](Event&) { calls.push_back("c2"); });
     parent->addEventListener("e", ListenerKey::of(nullptr, 3), [&](Event&) { calls.push_back("p"); });
     child->dispatchEvent(Event("e", true));
@@ -105,7 +109,13 @@ TEST(Events, StopPropagationVersusImmediate) {
 
     calls.clear();
     child->removeEventListener("e", ListenerKey::of(nullptr, 1));
-    child->addEventListener("e", ListenerKey::of(nullptr, 4), [&](Event& e) { calls.push_back("c4"); e.stopImmediatePropagation(); }, false, 10);
+    child->addEventListener(
+        "e", ListenerKey::of(nullptr, 4),
+        [&](Event& e) {
+            calls.push_back("c4");
+            e.stopImmediatePropagation();
+        },
+        false, 10);
     child->dispatchEvent(Event("e", true));
     EXPECT_EQ(calls, (std::vector<std::string>{"c4"}));
 }
@@ -134,7 +144,10 @@ TEST(Events, PathIsFixedBeforeListenersRun) {
     a->addChild(b);
     b->addChild(c);
     std::vector<std::string> calls;
-    c->addEventListener("e", ListenerKey::of(nullptr, 1), [&](Event&) { fx.stage().addChild(c); calls.push_back("c"); });
+    c->addEventListener("e", ListenerKey::of(nullptr, 1), [&](Event&) {
+        fx.stage().addChild(c);
+        calls.push_back("c");
+    });
     a->addEventListener("e", ListenerKey::of(nullptr, 2), [&](Event&) { calls.push_back("a"); });
     c->dispatchEvent(Event("e", true));
     EXPECT_EQ(calls, (std::vector<std::string>{"c", "a"}));
@@ -147,7 +160,8 @@ TEST(Events, AddedAndRemovedReachTheSubtreeWithParentStillSet) {
     std::vector<std::string> log;
     for (auto& o : {box, kid}) {
         auto* raw = o.get();
-        o->addEventListener(events::ADDED_TO_STAGE, ListenerKey::of(nullptr, 1), [&log, raw](Event&) { log.push_back("in:" + raw->name()); });
+        o->addEventListener(events::ADDED_TO_STAGE, ListenerKey::of(nullptr, 1),
+                            [&log, raw](Event&) { log.push_back("in:" + raw->name()); });
         o->addEventListener(events::REMOVED_FROM_STAGE, ListenerKey::of(nullptr, 2), [&log, raw](Event&) {
             log.push_back(std::string("out:") + raw->name() + (raw->onStage() ? ":staged" : ":gone"));
         });

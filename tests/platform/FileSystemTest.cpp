@@ -22,7 +22,6 @@ using platform::MemoryFileSystem;
 namespace fs = std::filesystem;
 using platform::testkit::TempFolder;
 
-
 // Every name in a real folder, dot files included.
 std::vector<std::string> rawNames(const std::string& folder) {
     std::vector<std::string> out;
@@ -69,15 +68,24 @@ TEST_P(FileSystemContract, WriteMakesFoldersAndReadsBack) {
 }
 
 TEST_P(FileSystemContract, ReadTextDropsByteOrderMark) {
-    ASSERT_TRUE(files().write("popup/popup.txt", "\xEF\xBB\xBF" "10:0|1100:1"));
+    ASSERT_TRUE(files().write("popup/popup.txt",
+                              "\xEF\xBB\xBF"
+                              "10:0|1100:1"));
     EXPECT_EQ(files().readText("popup/popup.txt"), "10:0|1100:1");
     ASSERT_TRUE(files().write("k.txt", "\xED\x95\x9C"));
     EXPECT_EQ(files().readText("k.txt"), "\xED\x95\x9C");
 }
 
 TEST_P(FileSystemContract, RefusesPathsThatLeaveTheRoot) {
-    const std::string hostile[] = {"../x", "a/../../x", "/etc/passwd", "..", "a\\b",
-                                   std::string("x\0y", 3), "a/\x01" "b", "\xFF.dat"};
+    const std::string hostile[] = {"../x",
+                                   "a/../../x",
+                                   "/etc/passwd",
+                                   "..",
+                                   "a\\b",
+                                   std::string("x\0y", 3),
+                                   "a/\x01"
+                                   "b",
+                                   "\xFF.dat"};
     for (const auto& p : hostile) {
         EXPECT_FALSE(files().write(p, "x")) << p;
         EXPECT_EQ(files().beginWrite(p), nullptr) << p;
@@ -343,8 +351,14 @@ TEST(FileNames, DefaultStorageDirFollowsXdgDataHome) {
     ::unsetenv("XDG_DATA_HOME");
     EXPECT_EQ(platform::defaultStorageDir(), "/home/kid/.local/share/tamsel");
 
-    if (oldData) ::setenv("XDG_DATA_HOME", savedData.c_str(), 1); else ::unsetenv("XDG_DATA_HOME");
-    if (oldHome) ::setenv("HOME", savedHome.c_str(), 1); else ::unsetenv("HOME");
+    if (oldData)
+        ::setenv("XDG_DATA_HOME", savedData.c_str(), 1);
+    else
+        ::unsetenv("XDG_DATA_HOME");
+    if (oldHome)
+        ::setenv("HOME", savedHome.c_str(), 1);
+    else
+        ::unsetenv("HOME");
 }
 
 }  // namespace

@@ -69,8 +69,9 @@ TEST(Harness, ScriptRunsAndStopsAtTheFirstFailedExpectation) {
     std::ostringstream out;
     ScriptRunner runner(s.h, out);
     runner.setPageProbe([] { return std::string("11"); });
-    EXPECT_TRUE(runner.run("# a comment\n\ntap btn_up\nadvance 500\nframes 3\nexpect-text word_txt tapped 1\n"
-                           "type name_txt 단어\nexpect-text name_txt 단어\nexpect-page 11\nexpect-visible btn_down\n"));
+    EXPECT_TRUE(
+        runner.run("# a comment\n\ntap btn_up\nadvance 500\nframes 3\nexpect-text word_txt tapped 1\n"
+                   "type name_txt 단어\nexpect-text name_txt 단어\nexpect-page 11\nexpect-visible btn_down\n"));
     EXPECT_FALSE(runner.run("tap btn_up\nexpect-text word_txt tapped 9\ntap btn_up\n"));
     EXPECT_NE(runner.failure().find("line 2"), std::string::npos);
     EXPECT_NE(runner.failure().find("tapped 2"), std::string::npos);

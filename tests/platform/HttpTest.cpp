@@ -253,8 +253,8 @@ TEST(FakeTransport, ChunkedDownloadReportsProgressOverTime) {
     fake.on("/down/a.dat").chunked(10000, 4000, 100).announce(12000);
     Recorder r;
     fake.start(get("http://h/down/a.dat"), r.callbacks());
-    fake.poll(0);    // first chunk
-    fake.poll(50);   // nothing new
+    fake.poll(0);  // first chunk
+    fake.poll(50);  // nothing new
     fake.poll(250);  // two more chunks, reported together; the last is short
     EXPECT_EQ(r.calls, (std::vector<std::string>{"open", "p:4000/12000", "p:10000/12000", "done"}));
     ASSERT_TRUE(r.result);
@@ -349,20 +349,18 @@ struct LoaderLog {
     std::vector<std::string> events;
     explicit LoaderLog(UrlLoader& l, std::function<void(const std::string&)> also = {}) {
         auto add = [&, also](const char* type) {
-            l.addEventListener(type, ListenerKey::of(this, std::hash<std::string>{}(type)),
-                               [this, &l, also](Event& e) {
-                                   std::string s = e.type();
-                                   if (auto* p = dynamic_cast<ProgressEvent*>(&e)) {
-                                       s += ":" + std::to_string(p->bytesLoaded()) + "/" +
-                                            std::to_string(p->bytesTotal());
-                                   } else if (auto* err = dynamic_cast<ErrorEvent*>(&e)) {
-                                       s += ":" + err->text();
-                                   } else if (e.type() == events::HTTP_STATUS) {
-                                       s += ":" + std::to_string(l.status());
-                                   }
-                                   events.push_back(s);
-                                   if (also) also(e.type());
-                               });
+            l.addEventListener(type, ListenerKey::of(this, std::hash<std::string>{}(type)), [this, &l, also](Event& e) {
+                std::string s = e.type();
+                if (auto* p = dynamic_cast<ProgressEvent*>(&e)) {
+                    s += ":" + std::to_string(p->bytesLoaded()) + "/" + std::to_string(p->bytesTotal());
+                } else if (auto* err = dynamic_cast<ErrorEvent*>(&e)) {
+                    s += ":" + err->text();
+                } else if (e.type() == events::HTTP_STATUS) {
+                    s += ":" + std::to_string(l.status());
+                }
+                events.push_back(s);
+                if (also) also(e.type());
+            });
         };
         add("open");
         add(events::PROGRESS);
@@ -391,8 +389,9 @@ TEST(UrlLoader, EventsComeInOrderOnLaterTicks) {
     EXPECT_TRUE(ok->loading());
 
     fx.frames(3);
-    EXPECT_EQ(okLog.events,
-              (std::vector<std::string>{"open", "progress:1000/2000", "progress:2000/2000", "httpStatus:200", "complete"}));
+    EXPECT_EQ(
+        okLog.events,
+        (std::vector<std::string>{"open", "progress:1000/2000", "progress:2000/2000", "httpStatus:200", "complete"}));
     EXPECT_EQ(ok->data(), FakeTransport::patternBody(2000));
     EXPECT_EQ(ok->status(), 200);
     EXPECT_FALSE(ok->loading());
@@ -601,9 +600,8 @@ protected:
                 return sink.write("x", 1);
             });
         });
-        s.Get("/to-file", [](const httplib::Request&, httplib::Response& res) {
-            res.set_redirect("file:///etc/hostname");
-        });
+        s.Get("/to-file",
+              [](const httplib::Request&, httplib::Response& res) { res.set_redirect("file:///etc/hostname"); });
         s.Get("/to-big", [](const httplib::Request&, httplib::Response& res) { res.set_redirect("/big"); });
         // Bytes that never stop coming: `bytes` every 100 ms (a POST reply of two bytes at a
         // time, a download of 50 or 5,000 bytes a second), until the fixture ends.
@@ -691,9 +689,8 @@ TEST_F(CurlTransportTest, RedirectsAreNeverFollowed) {
     });
     other.start();
     const std::string elsewhere = "http://localhost:" + std::to_string(other.port) + "/big";
-    server.svr->Get("/to-other", [elsewhere](const httplib::Request&, httplib::Response& res) {
-        res.set_redirect(elsewhere);
-    });
+    server.svr->Get("/to-other",
+                    [elsewhere](const httplib::Request&, httplib::Response& res) { res.set_redirect(elsewhere); });
     CurlTransport curl;
     for (const char* path : {"/to-big", "/to-other"}) {
         Recorder r;
@@ -726,7 +723,8 @@ TEST(CurlTransportConnect, AHandshakeThatNeverCompletesEndsAtTheConnectTimeout) 
     Recorder r;
     const std::int64_t started = realMs();
     curl.start(post(url, {{"uid", "kid01"}}), r.callbacks());
-    ASSERT_TRUE(pollUntil(curl, [&] { return r.result.has_value(); }, 10000));
+    ASSERT_TRUE(pollUntil(
+        curl, [&] { return r.result.has_value(); }, 10000));
     const std::int64_t took = realMs() - started;
     ::close(fd);
     EXPECT_FALSE(r.result->ok);
@@ -771,7 +769,8 @@ TEST_F(CurlTransportTest, ServerThatStopsSendingTimesOutButASlowOneDoesNot) {
     curl.start(get(server.url("/stall")), stalled.callbacks());
     curl.start(get(server.url("/drip")), slow.callbacks());  // a byte every 300 ms
     const std::int64_t started = realMs();
-    ASSERT_TRUE(pollUntil(curl, [&] { return stalled.result && slow.result; }, 10000));
+    ASSERT_TRUE(pollUntil(
+        curl, [&] { return stalled.result && slow.result; }, 10000));
     EXPECT_FALSE(stalled.result->ok);
     EXPECT_THAT(stalled.result->error, StartsWith("timeout"));
     EXPECT_LT(realMs() - started, 5000);  // not the several seconds curl's own average takes
@@ -791,12 +790,13 @@ TEST_F(CurlTransportTest, AReplyThatDripsEndsAtTheDeadlineAndASlowDownloadAtTheL
     CurlTransport curl(settings);
     Recorder drip, crawling, slowButReal;
     curl.start(post(server.url("/drip-forever"), {{"uIdx", "1"}}), drip.callbacks());
-    curl.start(get(server.url("/download-5")), crawling.callbacks());     // 50 bytes a second
+    curl.start(get(server.url("/download-5")), crawling.callbacks());  // 50 bytes a second
     // Fifty times the limit, so a loaded machine that holds the server back a while does not
     // bring it under.
     curl.start(get(server.url("/download-500")), slowButReal.callbacks());  // 5,000 bytes a second
     const std::int64_t started = realMs();
-    ASSERT_TRUE(pollUntil(curl, [&] { return drip.result && crawling.result; }, 8000));
+    ASSERT_TRUE(pollUntil(
+        curl, [&] { return drip.result && crawling.result; }, 8000));
     EXPECT_THAT(drip.result->error, StartsWith("timeout"));
     EXPECT_TRUE(drip.result->mayHaveReached);
     EXPECT_FALSE(drip.progress.empty()) << "bytes did come, and never stopped";
@@ -973,7 +973,8 @@ TEST(CurlTransportTls, LocalCaIsTrustedOnlyWhenGivenOnlyForItsNameAndNeverLeftFo
         s->Post("/login", [](const httplib::Request&, httplib::Response& res) { res.set_content("<R/>", "text/xml"); });
         // A secure request is never carried on in the clear.
         const std::string plain = "http://127.0.0.1:" + std::to_string(closedPort()) + "/login";
-        s->Post("/to-plain", [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain, 307); });
+        s->Post("/to-plain",
+                [plain](const httplib::Request&, httplib::Response& res) { res.set_redirect(plain, 307); });
         return std::make_unique<LoopbackServer>(std::move(s));
     };
     auto goodServer = serve(dir / "good.pem", dir / "good.key");
@@ -992,7 +993,7 @@ TEST(CurlTransportTls, LocalCaIsTrustedOnlyWhenGivenOnlyForItsNameAndNeverLeftFo
     const std::vector<Case> cases = {
         {withCa, goodServer->url("/login", "https"), ""},
         {HttpSettings{}, goodServer->url("/login", "https"), "tls", false},  // unknown CA
-        {withCa, wrongServer->url("/login", "https"), "tls", false},       // certificate for another name
+        {withCa, wrongServer->url("/login", "https"), "tls", false},  // certificate for another name
         {withCa, goodServer->url("/to-plain", "https"), "redirect"},  // the server's answer, not followed
     };
     for (const auto& c : cases) {

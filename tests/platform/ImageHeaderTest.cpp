@@ -36,7 +36,8 @@ std::string pngBomb(std::uint32_t w, std::uint32_t h, std::size_t padding = 3 <<
 
 std::string fromHex(std::string_view hex) {
     std::string out;
-    for (std::size_t i = 0; i + 1 < hex.size(); i += 2) out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
+    for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+        out += static_cast<char>(std::stoi(std::string(hex.substr(i, 2)), nullptr, 16));
     return out;
 }
 
@@ -50,7 +51,7 @@ std::string bmpHeader(std::int32_t w, std::int32_t h) {
 std::string jpegHeader(std::uint32_t w, std::uint32_t h) {
     std::string app0 = "\xFF\xE0" + std::string("\x00\x10JFIF\x00\x01\x01\x00\x00\x01\x00\x01\x00\x00", 16);
     std::string sof = std::string("\xFF\xC0\x00\x11\x08", 5) + static_cast<char>(h >> 8) + static_cast<char>(h) +
-                      static_cast<char>(w >> 8) + static_cast<char>(w) + std::string(12, '\x01');
+        static_cast<char>(w >> 8) + static_cast<char>(w) + std::string(12, '\x01');
     return "\xFF\xD8" + app0 + sof;
 }
 
@@ -67,8 +68,10 @@ std::string encoded(int w, int h, bool jpeg) {
     SDL_FillRect(s, nullptr, SDL_MapRGBA(s->format, 10, 200, 30, 255));
     std::string out;
     SDL_RWops* rw = SDL_RWFromFP(tmpfile(), SDL_TRUE);
-    if (jpeg) IMG_SaveJPG_RW(s, rw, 0, 90);
-    else IMG_SavePNG_RW(s, rw, 0);
+    if (jpeg)
+        IMG_SaveJPG_RW(s, rw, 0, 90);
+    else
+        IMG_SavePNG_RW(s, rw, 0);
     const Sint64 size = SDL_RWtell(rw);
     out.resize(static_cast<std::size_t>(size));
     SDL_RWseek(rw, 0, RW_SEEK_SET);
@@ -104,10 +107,10 @@ TEST(ImageHeader, ReadsTheDeclaredSizeOfEachFormat) {
         EXPECT_EQ(header->width, c.w);
         EXPECT_EQ(header->height, c.h);
     }
-    for (const std::string& other : {std::string(), std::string("<html><body>404</body></html>"),
-                                    std::string("\x89PNG\r\n\x1a\n", 8), std::string("GIF89a\x01"),
-                                    std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::string("BMxx"),
-                                    std::string("\x00\x00\x02\x00\x00\x00\x00\x00", 8) /* a TGA */}) {
+    for (const std::string& other :
+         {std::string(), std::string("<html><body>404</body></html>"), std::string("\x89PNG\r\n\x1a\n", 8),
+          std::string("GIF89a\x01"), std::string("\xFF\xD8\xFF\xDA\x00\x02", 6), std::string("BMxx"),
+          std::string("\x00\x00\x02\x00\x00\x00\x00\x00", 8) /* a TGA */}) {
         EXPECT_FALSE(readImageHeader(other)) << other;
     }
 }
@@ -115,20 +118,22 @@ TEST(ImageHeader, ReadsTheDeclaredSizeOfEachFormat) {
 TEST(ImageHeader, APngWhoseChunkRunsPastTheEndIsRefused) {
     // Found by the fuzzer: 227 bytes whose bKGD chunk claims 15 MB. The decoder reads on past
     // the end of the bytes and meets the same chunk again and again: the app froze for good.
-    const std::string frozen = fromHex("89504e470d0a1a0a0000000d49484452000000040000000301030000008e3a3c850000000467414d410000b18f0bfc6105000000206348524d00007a26000080840000fa00000080e8000075300000ea6000003a98000017709cba513c00000006504c54457bc67effffff2989a80b00f20001624b474401ff022dde0000000774494d4507ea0c1a04380678aa79ac0000000b4944415408d763600001000006000166f4c96c0000002574455874646174653a63726561746500323032362d31322d32365430343a35363a30362b30303a3030466ec3f30000000049454e44ae426082");
+    const std::string frozen = fromHex(
+        "89504e470d0a1a0a0000000d49484452000000040000000301030000008e3a3c850000000467414d410000b18f0bfc6105000000206348524d00007a26000080840000fa00000080e8000075300000ea6000003a98000017709cba513c00000006504c54457bc67effffff2989a80b00f20001624b474401ff022dde0000000774494d4507ea0c1a04380678aa79ac0000000b4944415408d763600001000006000166f4c96c0000002574455874646174653a63726561746500323032362d31322d32365430343a35363a30362b30303a3030466ec3f30000000049454e44ae426082");
     EXPECT_FALSE(readImageHeader(frozen));
     EXPECT_FALSE(BitmapData::decode(frozen));
     // Cut anywhere, a good picture is refused before the decoder; whole, it decodes.
     const std::string good = encoded(5, 4, false);
-    for (std::size_t cut : {good.size() - 1, good.size() - 12, std::size_t{40}}) EXPECT_FALSE(readImageHeader(good.substr(0, cut)));
+    for (std::size_t cut : {good.size() - 1, good.size() - 12, std::size_t{40}})
+        EXPECT_FALSE(readImageHeader(good.substr(0, cut)));
     EXPECT_TRUE(BitmapData::decode(good));
 }
 
 TEST(ImageHeader, APictureBombIsRefusedWithoutDecoding) {
     const auto started = std::chrono::steady_clock::now();
-    for (const std::string& bomb : {pngBomb(30000, 30000), pngBomb(16000, 16000), bmpHeader(30000, 30000),
-                                    bmpHeader(20000, -20000), jpegHeader(30000, 30000), gifHeader(30000, 30000),
-                                    pngBomb(4097, 1, 64), pngBomb(4096, 4097, 64)}) {
+    for (const std::string& bomb :
+         {pngBomb(30000, 30000), pngBomb(16000, 16000), bmpHeader(30000, 30000), bmpHeader(20000, -20000),
+          jpegHeader(30000, 30000), gifHeader(30000, 30000), pngBomb(4097, 1, 64), pngBomb(4096, 4097, 64)}) {
         EXPECT_FALSE(BitmapData::decode(bomb));
     }
     EXPECT_LT(std::chrono::steady_clock::now() - started, std::chrono::seconds(2));

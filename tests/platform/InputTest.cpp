@@ -10,10 +10,12 @@ namespace {
 struct Log {
     std::vector<std::string> lines;
     void watch(const std::shared_ptr<Sprite>& s) {
-        for (const char* t : {events::MOUSE_DOWN, events::MOUSE_UP, events::CLICK, events::RELEASE_OUTSIDE, events::MOUSE_OUT}) {
-            s->addEventListener(t, ListenerKey::of(this, reinterpret_cast<std::uintptr_t>(t)), [this, raw = s.get()](Event& e) {
-                if (e.currentTarget() == raw) lines.push_back(raw->name() + ":" + e.type());
-            });
+        for (const char* t :
+             {events::MOUSE_DOWN, events::MOUSE_UP, events::CLICK, events::RELEASE_OUTSIDE, events::MOUSE_OUT}) {
+            s->addEventListener(t, ListenerKey::of(this, reinterpret_cast<std::uintptr_t>(t)),
+                                [this, raw = s.get()](Event& e) {
+                                    if (e.currentTarget() == raw) lines.push_back(raw->name() + ":" + e.type());
+                                });
         }
     }
 };

@@ -28,7 +28,7 @@ std::string pixelDifference(const bench::SoftwareTarget& a, const bench::Softwar
     }
     if (differ == 0) return "";
     return std::to_string(differ) + " pixels differ, the first at " + std::to_string(firstX) + "," +
-           std::to_string(firstY);
+        std::to_string(firstY);
 }
 
 // Draws the stage and the reference's picture of it, and compares pixels and counts.

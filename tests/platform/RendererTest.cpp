@@ -261,15 +261,17 @@ TEST_F(RendererTest, TranslucentFillsHaveNoSeams) {
         return n;
     };
     // Only pixels well inside count: edges are where curves are cut into chords.
-    EXPECT_EQ(odd(10, 10, 190, 90, [](double x, double y) {
-                  const double cx = std::clamp(x, 36.0, 164.0), cy = std::clamp(y, 36.0, 64.0);
-                  return x > 11 && x < 189 && y > 11 && y < 89 && std::hypot(x - cx, y - cy) < 24;
-              }),
+    EXPECT_EQ(odd(10, 10, 190, 90,
+                  [](double x, double y) {
+                      const double cx = std::clamp(x, 36.0, 164.0), cy = std::clamp(y, 36.0, 64.0);
+                      return x > 11 && x < 189 && y > 11 && y < 89 && std::hypot(x - cx, y - cy) < 24;
+                  }),
               0);
-    EXPECT_EQ(odd(10, 100, 130, 190, [](double x, double y) {
-                  const double dx = (x - 70) / 58, dy = (y - 145) / 43;
-                  return dx * dx + dy * dy < 1;
-              }),
+    EXPECT_EQ(odd(10, 100, 130, 190,
+                  [](double x, double y) {
+                      const double dx = (x - 70) / 58, dy = (y - 145) / 43;
+                      return dx * dx + dy * dy < 1;
+                  }),
               0);
     EXPECT_TRUE(near(px(170, 150), half, 2));
 }
@@ -498,11 +500,23 @@ TEST(TriangulateTest, TrianglesCoverExactlyThePolygon) {
         {"square", {{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 100},
         {"square, other winding", {{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 100},
         {"L shape", {{0, 0}, {10, 0}, {10, 4}, {4, 4}, {4, 10}, {0, 10}}, 64},
-        {"star", {{50, 0}, {61, 35}, {98, 35}, {68, 57}, {79, 91}, {50, 70}, {21, 91}, {32, 57}, {2, 35}, {39, 35}},
-         0},
+        {"star", {{50, 0}, {61, 35}, {98, 35}, {68, 57}, {79, 91}, {50, 70}, {21, 91}, {32, 57}, {2, 35}, {39, 35}}, 0},
         {"collinear and repeated points", {{0, 0}, {5, 0}, {5, 0}, {10, 0}, {10, 10}, {0, 10}, {0, 0}}, 100},
-        {"comb", {{0, 0}, {30, 0}, {30, 20}, {25, 20}, {25, 5}, {20, 5}, {20, 20}, {15, 20}, {15, 5}, {10, 5},
-                  {10, 20}, {5, 20}, {5, 5}, {0, 5}},
+        {"comb",
+         {{0, 0},
+          {30, 0},
+          {30, 20},
+          {25, 20},
+          {25, 5},
+          {20, 5},
+          {20, 20},
+          {15, 20},
+          {15, 5},
+          {10, 5},
+          {10, 20},
+          {5, 20},
+          {5, 5},
+          {0, 5}},
          0},
     };
     for (const auto& c : cases) {
@@ -527,10 +541,10 @@ TEST(ViewportTest, FitsTheStageWithBarsAndMapsPointsBack) {
         double scale, offX, offY;
     };
     const Case cases[] = {
-        {1080, 1920, 1.0, 0, 0},      // exact
-        {540, 960, 0.5, 0, 0},        // same shape, smaller
+        {1080, 1920, 1.0, 0, 0},  // exact
+        {540, 960, 0.5, 0, 0},  // same shape, smaller
         {1920, 1080, 0.5625, 656.25, 0},  // wide: bars left and right
-        {1080, 2400, 1.0, 0, 240},    // tall phone: bars top and bottom
+        {1080, 2400, 1.0, 0, 240},  // tall phone: bars top and bottom
         {800, 600, 0.3125, 231.25, 0},
     };
     for (const auto& c : cases) {

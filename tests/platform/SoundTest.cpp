@@ -126,7 +126,7 @@ TEST(Mp3Info, TagsJunkAndDamageAroundTheFrames) {
     // An ID3v2.4 tag with a footer: 10 header + 20 body + 10 footer bytes. Its body holds
     // bytes that look like a frame sync, which must not be taken for audio.
     std::string footerTag = std::string("ID3\x04\x00\x10\x00\x00\x00\x14", 10) + std::string("\xFF\xF3\x40\xC4", 4) +
-                            std::string(16, '\0') + std::string("3DI\x04\x00\x10\x00\x00\x00\x14", 10);
+        std::string(16, '\0') + std::string("3DI\x04\x00\x10\x00\x00\x00\x14", 10);
     // 32 kbit/s at 22050 Hz: 104-byte frames, some padded by one byte.
     std::string smashed = apple;
     std::size_t tenth = apple.find("\xFF\xF3", plain.firstFrame + 10 * 104);
@@ -162,7 +162,7 @@ TEST(Mp3Info, BytesThatAreNotMp3GiveNoLength) {
         "",
         "not a sound at all",
         wav,
-        std::string("\xFF\xF3\x40\xC4", 4),                     // one header, no frame behind it
+        std::string("\xFF\xF3\x40\xC4", 4),  // one header, no frame behind it
         std::string("ID3\x04\x00\x00\x00\x00\x7F\x7F", 10) + "x",  // a tag longer than the data
     };
     for (const auto& bytes : cases) {
@@ -469,8 +469,10 @@ struct EnvVar {
         setenv(name, value, 1);
     }
     ~EnvVar() {
-        if (had_) setenv(name_, old_.c_str(), 1);
-        else unsetenv(name_);
+        if (had_)
+            setenv(name_, old_.c_str(), 1);
+        else
+            unsetenv(name_);
     }
     const char* name_;
     std::string old_;

@@ -104,9 +104,10 @@ TEST(FontEngine, ACharacterTheFontLacksIsDrawnAsAReplacementNotAnEmptyBox) {
     ASSERT_EQ(shown->w, plain->w);
     ASSERT_EQ(shown->h, plain->h);
     for (int y = 0; y < shown->h; ++y)
-        ASSERT_EQ(std::memcmp(static_cast<char*>(shown->pixels) + y * shown->pitch,
-                              static_cast<char*>(plain->pixels) + y * plain->pitch, static_cast<std::size_t>(shown->w) * 4),
-                  0);
+        ASSERT_EQ(
+            std::memcmp(static_cast<char*>(shown->pixels) + y * shown->pitch,
+                        static_cast<char*>(plain->pixels) + y * plain->pitch, static_cast<std::size_t>(shown->w) * 4),
+            0);
     SDL_FreeSurface(shown);
     SDL_FreeSurface(plain);
 }
@@ -143,15 +144,9 @@ TEST(TextFieldInput, RestrictFiltersTypedCharacters) {
         const char* kept;
     };
     const Case cases[] = {
-        {"0-9", "01a2가3", "0123"},
-        {"a-z", "aQz", "az"},
-        {"^0-9", "a1b2", "ab"},
-        {"A-Z^Q", "PQR", "PR"},
-        {"\\-0-9", "-5a", "-5"},
-        {"a-", "a-b", "a-"},
-        {"\\^a", "^ab", "^a"},
-        {"가-힣", "한a글ㄱ", "한글"},
-        {"", "아무거나 OK", "아무거나 OK"},
+        {"0-9", "01a2가3", "0123"}, {"a-z", "aQz", "az"},         {"^0-9", "a1b2", "ab"},
+        {"A-Z^Q", "PQR", "PR"},     {"\\-0-9", "-5a", "-5"},      {"a-", "a-b", "a-"},
+        {"\\^a", "^ab", "^a"},      {"가-힣", "한a글ㄱ", "한글"}, {"", "아무거나 OK", "아무거나 OK"},
     };
     for (const Case& c : cases) {
         auto tf = inputField();
@@ -426,9 +421,9 @@ TEST(TextFieldLayout, AlignmentOffsetsLinesInTheBox) {
         for (const auto& line : tf->lines()) {
             const double free = 500 - 2 * TextField::kGutter - line.width;
             ASSERT_GT(free, 0);
-            const double expected = align == TextFormat::Align::Left     ? TextField::kGutter
-                                    : align == TextFormat::Align::Center ? TextField::kGutter + std::floor(free / 2)
-                                                                         : 500 - TextField::kGutter - line.width;
+            const double expected = align == TextFormat::Align::Left ? TextField::kGutter
+                : align == TextFormat::Align::Center                 ? TextField::kGutter + std::floor(free / 2)
+                                                                     : 500 - TextField::kGutter - line.width;
             EXPECT_EQ(line.x, expected);
         }
     }

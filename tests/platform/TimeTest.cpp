@@ -58,7 +58,10 @@ TEST(Tweens, StrongEaseOutLandsExactlyAndFinishes) {
     EXPECT_DOUBLE_EQ(s->x(), 100);  // starts at once
     int finished = 0;
     double atFinish = 0;
-    tw->addEventListener(events::MOTION_FINISH, ListenerKey::of(nullptr, 1), [&](Event&) { ++finished; atFinish = s->x(); });
+    tw->addEventListener(events::MOTION_FINISH, ListenerKey::of(nullptr, 1), [&](Event&) {
+        ++finished;
+        atFinish = s->x();
+    });
     fx.advance(500);
     const double t = fx.rt.now() / 1000.0;
     EXPECT_NEAR(s->x(), 100 + 500 * (1 - std::pow(1 - t, 5)), 1e-9);
@@ -84,7 +87,11 @@ TEST(Tweens, StopAndResumeKeepTheTimeLeft) {
 }
 
 TEST(Tweens, EasingTable) {
-    struct Case { Easing f; double t; double expect; };
+    struct Case {
+        Easing f;
+        double t;
+        double expect;
+    };
     const Case cases[] = {
         {easing::linear, 0.25, 0.25},
         {easing::strongOut, 0.5, 1 - std::pow(0.5, 5)},

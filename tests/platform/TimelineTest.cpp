@@ -115,7 +115,8 @@ TEST(Timeline, TickOrderLetsAWatcherSeeEveryFrame) {
     timer.start();
     auto tweenTarget = make<Sprite>();
     auto tween = std::make_shared<Tween>(tweenTarget, "x", easing::linear, 0, 100, 1.0);
-    tween->addEventListener(events::MOTION_CHANGE, ListenerKey::of(nullptr, 2), [&](Event&) { order.push_back("tween"); });
+    tween->addEventListener(events::MOTION_CHANGE, ListenerKey::of(nullptr, 2),
+                            [&](Event&) { order.push_back("tween"); });
     clip->addEventListener(events::ENTER_FRAME, ListenerKey::of(nullptr, 3), [&](Event&) {
         order.push_back("enterFrame@" + std::to_string(clip->currentFrame()));
         seenFrames.push_back(clip->currentFrame());
@@ -133,7 +134,8 @@ TEST(Timeline, EnterFrameRegisteredDuringBroadcastStartsNextFrame) {
     std::vector<std::string> calls;
     first.addEventListener(events::ENTER_FRAME, ListenerKey::of(nullptr, 1), [&](Event&) {
         calls.push_back("first");
-        second.addEventListener(events::ENTER_FRAME, ListenerKey::of(nullptr, 2), [&](Event&) { calls.push_back("second"); });
+        second.addEventListener(events::ENTER_FRAME, ListenerKey::of(nullptr, 2),
+                                [&](Event&) { calls.push_back("second"); });
     });
     fx.frames(1);
     EXPECT_EQ(calls, (std::vector<std::string>{"first"}));

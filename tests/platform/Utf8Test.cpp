@@ -27,15 +27,24 @@ TEST(Utf8, CountsCharactersNotBytes) {
         {"hangul", "\xED\x95\x9C\xEA\xB8\x80", 2, true},  // 한글
         {"mixed", "a" + kGa + kSmile + kE, 4, true},
         {"real replacement char", "\xEF\xBF\xBD", 1, true},
-        {"stray continuation", "a\x80" "b", 3, false},
+        {"stray continuation",
+         "a\x80"
+         "b",
+         3, false},
         {"two stray continuations", "\x80\x80", 2, false},
-        {"cut 3-byte sequence then ascii", "\xEA\xB0" "a", 2, false},
+        {"cut 3-byte sequence then ascii",
+         "\xEA\xB0"
+         "a",
+         2, false},
         {"cut 4-byte sequence at end", "\xF0\x9F\x98", 1, false},
         {"overlong slash", "\xC0\xAF", 2, false},
         {"overlong 3-byte", "\xE0\x80\xAF", 3, false},
         {"surrogate", "\xED\xA0\x80", 3, false},
         {"above U+10FFFF", "\xF4\x90\x80\x80", 4, false},
-        {"invalid lead FF", "\xFF" "a", 2, false},
+        {"invalid lead FF",
+         "\xFF"
+         "a",
+         2, false},
         {"lead then lead", "\xEA" + kGa, 2, false},
     };
     for (const auto& c : cases) {
@@ -48,8 +57,13 @@ TEST(Utf8, CountsCharactersNotBytes) {
 TEST(Utf8, DecodesCodePointsAndReplacesMalformedParts) {
     EXPECT_EQ(u8::decode("a" + kGa + kSmile + kE), (std::u32string{U'a', 0xAC00, 0x1F600, 0xE9}));
     // The cut sequence becomes one U+FFFD and the byte that broke it is decoded on its own.
-    EXPECT_EQ(u8::decode("\xEA\xB0" "a"), (std::u32string{u8::kReplacement, U'a'}));
-    EXPECT_EQ(u8::sanitize("x\xEA\xB0" "a\xFF"), "x\xEF\xBF\xBD" "a\xEF\xBF\xBD");
+    EXPECT_EQ(u8::decode("\xEA\xB0"
+                         "a"),
+              (std::u32string{u8::kReplacement, U'a'}));
+    EXPECT_EQ(u8::sanitize("x\xEA\xB0"
+                           "a\xFF"),
+              "x\xEF\xBF\xBD"
+              "a\xEF\xBF\xBD");
     EXPECT_EQ(u8::sanitize("ok" + kGa), "ok" + kGa);
 }
 
@@ -93,7 +107,10 @@ TEST(Utf8, PreviousStartStepsBackOneCharacter) {
     EXPECT_EQ(u8::previousStart(bad, 3), 2u);
     EXPECT_EQ(u8::previousStart(bad, 2), 0u);
     // Agrees with a forward walk everywhere in a messy string.
-    const std::string messy = "\x80" + kGa + "\xEA\xB0" "b\xF0\x9F" + kSmile + "\xFF\xC3";
+    const std::string messy = "\x80" + kGa +
+        "\xEA\xB0"
+        "b\xF0\x9F" +
+        kSmile + "\xFF\xC3";
     std::size_t pos = 0, prev = 0;
     while (pos < messy.size()) {
         prev = pos;

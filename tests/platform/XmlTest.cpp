@@ -46,8 +46,8 @@ TEST(Xml, ReadsAReply) {
 TEST(Xml, MissingPartsReadAsEmpty) {
     const auto doc = XmlDocument::parse(kReply);
     const XmlNode root = doc.root();
-    const XmlNode nodes[] = {root.child("NOPE"), root.path("USER.NOPE.DEEPER"), root.path("NOPE.UIDX"),
-                             XmlNode(), XmlDocument::parse("").root()};
+    const XmlNode nodes[] = {root.child("NOPE"), root.path("USER.NOPE.DEEPER"), root.path("NOPE.UIDX"), XmlNode(),
+                             XmlDocument::parse("").root()};
     for (const auto& n : nodes) {
         EXPECT_FALSE(n.exists());
         EXPECT_EQ(n.text(), "");
@@ -66,8 +66,15 @@ TEST(Xml, MissingPartsReadAsEmpty) {
 }
 
 TEST(Xml, BrokenDocumentsReportAnError) {
-    const std::string broken[] = {"", "   ", "hello", "<a><b></a>", "<a>", "<?xml version=\"1.0\"?>",
-                                  "<a x=1/>", "<!-- only a comment -->", "<html><body>502</body>"};
+    const std::string broken[] = {"",
+                                  "   ",
+                                  "hello",
+                                  "<a><b></a>",
+                                  "<a>",
+                                  "<?xml version=\"1.0\"?>",
+                                  "<a x=1/>",
+                                  "<!-- only a comment -->",
+                                  "<html><body>502</body>"};
     for (const auto& text : broken) {
         const auto doc = XmlDocument::parse(text);
         EXPECT_FALSE(doc.ok()) << text;
@@ -92,10 +99,21 @@ TEST(Xml, NumbersFromText) {
         std::int32_t integer;
     };
     const Case cases[] = {
-        {"12", 12, 12},          {" 7\n", 7, 7},        {"-3.5", -3.5, -3},   {"+5", 5, 5},
-        {"1e3", 1000, 1000},     {".5", 0.5, 0},        {"", 0, 0},           {"abc", 0, 0},
-        {"12abc", 0, 0},         {"0x10", 0, 0},        {"inf", 0, 0},        {"nan", 0, 0},
-        {"1 2", 0, 0},           {"++1", 0, 0},         {"4294967297", 4294967297.0, 1},
+        {"12", 12, 12},
+        {" 7\n", 7, 7},
+        {"-3.5", -3.5, -3},
+        {"+5", 5, 5},
+        {"1e3", 1000, 1000},
+        {".5", 0.5, 0},
+        {"", 0, 0},
+        {"abc", 0, 0},
+        {"12abc", 0, 0},
+        {"0x10", 0, 0},
+        {"inf", 0, 0},
+        {"nan", 0, 0},
+        {"1 2", 0, 0},
+        {"++1", 0, 0},
+        {"4294967297", 4294967297.0, 1},
         {"2147483648", 2147483648.0, -2147483647 - 1},
     };
     for (const auto& c : cases) {

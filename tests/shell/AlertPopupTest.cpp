@@ -81,7 +81,9 @@ TEST_F(AlertTest, AMessageTallerThanTheStageIsCutSoTheButtonsStayReachable) {
         const auto shown = mc.find<platform::TextField>("txt")->text();
         EXPECT_TRUE(shown.ends_with("…")) << shown.size();
         EXPECT_LT(shown.size(), text.size());
-        const char* button = kind == 2 ? "alertPopup_mc.btn_ok" : kind == 3 ? "alertPopup_mc.btn_no" : "alertPopup_mc.btn_close";
+        const char* button = kind == 2 ? "alertPopup_mc.btn_ok"
+            : kind == 3                ? "alertPopup_mc.btn_no"
+                                       : "alertPopup_mc.btn_close";
         EXPECT_TRUE(h.tap(button)) << h.lastError();
         box->end();
     }

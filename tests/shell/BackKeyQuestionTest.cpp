@@ -70,8 +70,8 @@ TEST(BackKeyQuestion, HomeQuestionDuringARunWithTheLeadingGenie) {
             EXPECT_NEAR(b.y + b.height, 1146, 1e-6);
             for (const char* answer : {"btn_yes", "btn_no"}) {
                 const auto a = content->getChildByName(answer)->getBounds(content);
-                const bool apart = b.x + b.width <= a.x || a.x + a.width <= b.x || b.y + b.height <= a.y ||
-                                   a.y + a.height <= b.y;
+                const bool apart =
+                    b.x + b.width <= a.x || a.x + a.width <= b.x || b.y + b.height <= a.y || a.y + a.height <= b.y;
                 EXPECT_TRUE(apart) << answer;
             }
         }

@@ -71,18 +71,18 @@ TEST(PackFormat, HeaderIsReadAndDamageIsRefused) {
     EXPECT_EQ(h->headerBytes, good.size() - 6);
 
     const char* damaged[] = {
-        "",                                 // nothing
-        "7",                                // no "|"
-        "7|0|",                             // no sounds
-        "7|2|4^apple.mp3|AAAA",             // fewer entries than the count
-        "7|1|x^apple.mp3|AAAA",             // a size that is no number
-        "7|1|-4^apple.mp3|AAAA",            // nor is a sign
-        "7|1|4apple.mp3|AAAA",              // no "^"
-        "7|1|4^|AAAA",                      // no name
-        "7|1|9^apple.mp3|AAAA",             // a body cut short
-        "7|1|4^apple.mp3|AAAAextra",        // bytes after the last body
-        "v7|1|4^apple.mp3|AAAA",            // a version that is no number
-        "7|99999999999|4^apple.mp3|AAAA",   // a count past every limit
+        "",  // nothing
+        "7",  // no "|"
+        "7|0|",  // no sounds
+        "7|2|4^apple.mp3|AAAA",  // fewer entries than the count
+        "7|1|x^apple.mp3|AAAA",  // a size that is no number
+        "7|1|-4^apple.mp3|AAAA",  // nor is a sign
+        "7|1|4apple.mp3|AAAA",  // no "^"
+        "7|1|4^|AAAA",  // no name
+        "7|1|9^apple.mp3|AAAA",  // a body cut short
+        "7|1|4^apple.mp3|AAAAextra",  // bytes after the last body
+        "v7|1|4^apple.mp3|AAAA",  // a version that is no number
+        "7|99999999999|4^apple.mp3|AAAA",  // a count past every limit
     };
     for (const char* bytes : damaged) {
         std::string why;
@@ -227,7 +227,12 @@ TEST_F(PackCheck, DownloadShowsProgressAndWritesByteIdenticalPacks) {
 }
 
 TEST_F(PackCheck, PercentFollowsTheAnnouncedTotal) {
-    struct Case { double cur, total; const char* down; const char* total_txt; const char* percent; };
+    struct Case {
+        double cur, total;
+        const char* down;
+        const char* total_txt;
+        const char* percent;
+    };
     const Case cases[] = {
         {0, 8, "0.00MB", "8.00MB", "( 0% )"},
         {3.999, 8, "4.00MB", "8.00MB", "( 49% )"},

@@ -74,9 +74,11 @@ TEST(PageKit, EndStopsEverythingThePageStarted) {
     auto& kit = page->kit;
     kit.after(500, [&] { fx.log.lines.push_back("probe timer"); });
     kit.every(100, 0, [&] { fx.log.lines.push_back("probe tick"); });
-    auto channel = kit.play(platform::Sound::fromSymbol("$snd_main_bgm"), 0, 1, 1.0, [&] { fx.log.lines.push_back("probe sound"); });
-    kit.request({{"uIdx", "7"}}, PATH, [&](const platform::XmlNode&) { fx.log.lines.push_back("probe reply"); },
-                PageKit::Failure::box(PageKit::TRANSPORT_TEXT));
+    auto channel = kit.play(platform::Sound::fromSymbol("$snd_main_bgm"), 0, 1, 1.0,
+                            [&] { fx.log.lines.push_back("probe sound"); });
+    kit.request(
+        {{"uIdx", "7"}}, PATH, [&](const platform::XmlNode&) { fx.log.lines.push_back("probe reply"); },
+        PageKit::Failure::box(PageKit::TRANSPORT_TEXT));
     kit.okBox("확인해 주세요.", [&] { fx.log.lines.push_back("probe ok"); });
     auto tween = kit.tween(page->clip, "x", platform::easing::linear, 0, 100, 2.0, true,
                            [&] { fx.log.lines.push_back("probe tween"); });
@@ -104,8 +106,9 @@ TEST(PageKit, AFailedRequestClosesTheOverlayAndShowsItsBox) {
     auto page = fx.open();
     bool failed = false, replied = false;
     fx.doc->showLoading();
-    page->kit.request({{"uIdx", "7"}}, PATH, [&](const platform::XmlNode&) { replied = true; },
-                      PageKit::Failure::box(PageKit::TRANSPORT_TEXT_SPACED, [&] { failed = true; }));
+    page->kit.request(
+        {{"uIdx", "7"}}, PATH, [&](const platform::XmlNode&) { replied = true; },
+        PageKit::Failure::box(PageKit::TRANSPORT_TEXT_SPACED, [&] { failed = true; }));
     fx.h.advance(1000);
     EXPECT_TRUE(failed);
     EXPECT_FALSE(replied);
@@ -126,9 +129,10 @@ TEST(PageKit, AFailedEndRequestIsSentAgainOnlyOnOk) {
         auto page = fx.open();
         std::vector<std::string> replies;
         fx.doc->showLoading();
-        page->kit.request({{"uIdx", "7"}, {"point", "120"}}, path,
-                          [&](const platform::XmlNode& root) { replies.push_back(root.child("RS").text()); },
-                          PageKit::Failure::resendOnOk(PageKit::TRANSPORT_TEXT));
+        page->kit.request(
+            {{"uIdx", "7"}, {"point", "120"}}, path,
+            [&](const platform::XmlNode& root) { replies.push_back(root.child("RS").text()); },
+            PageKit::Failure::resendOnOk(PageKit::TRANSPORT_TEXT));
         fx.h.advance(1000);
         const auto first = fx.h.net().requestsTo(path);
         ASSERT_GE(first.size(), 1u);
@@ -176,14 +180,14 @@ TEST(PageKit, APageRegisteredFromItsOwnFolderCarriesItsPolicy) {
         void pressEnter() override { seen.push_back("enter"); }
         std::vector<std::string>& seen;
     };
-    auto shop = PageDescriptor::page(PageDescriptor::Back::GoTo, Tamsel::MAIN_PAGE).tab(2).takesHandOverFrom({Tamsel::MAIN_PAGE});
+    auto shop = PageDescriptor::page(PageDescriptor::Back::GoTo, Tamsel::MAIN_PAGE)
+                    .tab(2)
+                    .takesHandOverFrom({Tamsel::MAIN_PAGE});
     shop.takesEnter = true;
-    PageRegistry::instance().add(
-        SHOP, shop,
-        [&](Tamsel&, const HandOver& h) {
-            seen.push_back(h.given ? "handed " + h.firstText : "not handed");
-            return std::make_shared<Shop>(seen);
-        });
+    PageRegistry::instance().add(SHOP, shop, [&](Tamsel&, const HandOver& h) {
+        seen.push_back(h.given ? "handed " + h.firstText : "not handed");
+        return std::make_shared<Shop>(seen);
+    });
     fx.doc->changePage(Tamsel::MAIN_PAGE);
     ASSERT_TRUE(fx.leaveTo(SHOP));
     fx.h.key(platform::keys::ENTER);

@@ -56,16 +56,10 @@ TEST(PageMachine, HomeTabFollowsTheRoadToTheHomePage) {
         std::uint32_t tab;
     };
     const Case cases[] = {
-        {{15}, Leave::NextPage, 1},
-        {{38}, Leave::NextPage, 1},  // through the valley check into the game, then home
-        {{16}, Leave::BackKey, 2},
-        {{40}, Leave::NextPage, 2},
-        {{19}, Leave::BackKey, 3},
-        {{20}, Leave::NextPage, 4},
-        {{20, 24}, Leave::NextPage, 0},  // from the note inbox: not the friends tab
-        {{14, 39}, Leave::NextPage, 0},
-        {{42}, Leave::NextPage, 0},
-        {{37}, Leave::NextPage, 0},
+        {{15}, Leave::NextPage, 1},     {{38}, Leave::NextPage, 1},  // through the valley check into the game, then home
+        {{16}, Leave::BackKey, 2},      {{40}, Leave::NextPage, 2},     {{19}, Leave::BackKey, 3},
+        {{20}, Leave::NextPage, 4},     {{20, 24}, Leave::NextPage, 0},  // from the note inbox: not the friends tab
+        {{14, 39}, Leave::NextPage, 0}, {{42}, Leave::NextPage, 0},     {{37}, Leave::NextPage, 0},
     };
     for (const auto& c : cases) {
         ShellFixture fx;
@@ -84,8 +78,10 @@ TEST(PageMachine, HomeTabFollowsTheRoadToTheHomePage) {
             road += " " + std::to_string(id);
         }
         fx.log.lines.clear();
-        if (c.leave == Leave::BackKey) ASSERT_TRUE(fx.h.back());
-        else ASSERT_TRUE(fx.leaveTo(Tamsel::MAIN_PAGE));
+        if (c.leave == Leave::BackKey)
+            ASSERT_TRUE(fx.h.back());
+        else
+            ASSERT_TRUE(fx.leaveTo(Tamsel::MAIN_PAGE));
         ASSERT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE) << road;
         EXPECT_TRUE(fx.log.has("home tab " + std::to_string(c.tab))) << road;
     }
@@ -103,9 +99,16 @@ TEST(PageMachine, UnknownIdEndsThePageAndBuildsNothing) {
 TEST(Document, CoinsStayBetweenZeroAndTheCap) {
     ShellFixture fx;
     fx.start();
-    struct Case { std::int32_t start, add, expect; };
-    const Case cases[] = {{9999998, 1, 9999999}, {9999999, 1, 9999999}, {5000, 20000000, 9999999},
-                          {5000, -70000, 0}, {9999999, 2147483647, 9999999}, {0, -2147483647 - 1, 0}, {10, 5, 15}};
+    struct Case {
+        std::int32_t start, add, expect;
+    };
+    const Case cases[] = {{9999998, 1, 9999999},
+                          {9999999, 1, 9999999},
+                          {5000, 20000000, 9999999},
+                          {5000, -70000, 0},
+                          {9999999, 2147483647, 9999999},
+                          {0, -2147483647 - 1, 0},
+                          {10, 5, 15}};
     for (const auto& c : cases) {
         Tamsel::initCoin();
         Tamsel::setCoin(c.start);
@@ -120,7 +123,8 @@ TEST(Document, MainMusicPlaysOnceAndRestartsAfterStop) {
     auto& snd = fx.h.sounds();
     auto mainPlays = [&] {
         int n = 0;
-        for (const auto& p : snd.plays()) if (p.sound == "$snd_main_bgm") ++n;
+        for (const auto& p : snd.plays())
+            if (p.sound == "$snd_main_bgm") ++n;
         return n;
     };
     EXPECT_EQ(mainPlays(), 1);
@@ -146,7 +150,8 @@ TEST(Document, LoadingOverlayNeverStacks) {
     fx.doc->showLoading();
     fx.doc->showLoading();
     int overlays = 0;
-    for (const auto& c : fx.doc->children()) if (c->name() == "loading_mc") ++overlays;
+    for (const auto& c : fx.doc->children())
+        if (c->name() == "loading_mc") ++overlays;
     EXPECT_EQ(overlays, 1);
     EXPECT_EQ(fx.doc->getChildAt(fx.doc->numChildren() - 1)->name(), "loading_mc");
     fx.doc->closeLoading();
@@ -193,8 +198,8 @@ TEST(DeviceRules, ActivationWithoutADeactivationNeverStartsOver) {
 
 TEST(DeviceRules, LeavingARunWithoutItsPagePlaysTheMainMusic) {
     // Each run id, its module not built (a subsystem left out, or a build that failed).
-    for (std::uint32_t run : {Tamsel::VOCA_RUNNING, Tamsel::BEAN_RUNNING, Tamsel::VALLEY_RUNNING,
-                              Tamsel::VOCAFINAL_RUNNING}) {
+    for (std::uint32_t run :
+         {Tamsel::VOCA_RUNNING, Tamsel::BEAN_RUNNING, Tamsel::VALLEY_RUNNING, Tamsel::VOCAFINAL_RUNNING}) {
         ShellFixture fx;
         PageRegistry::instance().add(run, [](Tamsel&, const HandOver&) { return std::shared_ptr<Page>(); });
         fx.start();
@@ -253,8 +258,11 @@ TEST(BackKey, OnACheckPageWithNoCheckRunningGoesBackWithTheMusic) {
 }
 
 TEST(BackKey, RoutesByPage) {
-    struct Case { std::uint32_t from, to; };
-    const Case cases[] = {{14, 11}, {15, 11}, {16, 11}, {19, 11}, {20, 11}, {24, 20}, {32, 8}, {37, 8}, {4, 8}, {21, 8}};
+    struct Case {
+        std::uint32_t from, to;
+    };
+    const Case cases[] = {{14, 11}, {15, 11}, {16, 11}, {19, 11}, {20, 11},
+                          {24, 20}, {32, 8},  {37, 8},  {4, 8},   {21, 8}};
     for (const auto& c : cases) {
         ShellFixture fx;
         fx.start();

@@ -57,10 +57,13 @@ TEST_F(PopupTest, TheFlagsDecideWhichIdsAreShown) {
         bool shown;
     };
     for (const Case c : {Case{nullptr, "1100", true}, Case{"", "1100", true}, Case{"1100:0", "1100", false},
-                         Case{"1100:1", "1100", true}, Case{"10:0|1100:1", "10", false},
-                         Case{"100:0", "10", true}, Case{"100:0|10:0", "10", false}, Case{"1100:2", "1100", false}}) {
+                         Case{"1100:1", "1100", true}, Case{"10:0|1100:1", "10", false}, Case{"100:0", "10", true},
+                         Case{"100:0|10:0", "10", false}, Case{"1100:2", "1100", false}}) {
         SCOPED_TRACE(std::string(c.file ? c.file : "(none)") + " / " + c.id);
-        if (c.file) flags(c.file); else h.files().remove("popup/popup.txt");
+        if (c.file)
+            flags(c.file);
+        else
+            h.files().remove("popup/popup.txt");
         const auto index = reg->createPopup(1, c.id, *doc);
         EXPECT_EQ(index >= 0, c.shown);
         EXPECT_EQ(reg->popup_ar().size(), c.shown ? 1u : 0u);
@@ -134,18 +137,18 @@ TEST_F(PopupTest, EachIdGetsItsBackgroundContentAndPlace) {
         EXPECT_EQ(bg.x(), 0);
         EXPECT_EQ(bg.y(), c.bgY);
         switch (c.place) {
-        case Case::At:
-            EXPECT_EQ(mc.x(), c.x);
-            EXPECT_EQ(mc.y(), c.y);
-            break;
-        case Case::Centred:
-            EXPECT_NEAR(mc.x(), (bg.width() - mc.width()) / 2, 1e-9);
-            EXPECT_NEAR(mc.y(), (bg.height() - mc.height()) / 2, 1e-9);
-            break;
-        case Case::CentredAs:
-            EXPECT_NEAR(mc.x(), (bg.width() - c.x) / 2, 1e-9);
-            EXPECT_NEAR(mc.y(), (bg.height() - c.y) / 2, 1e-9);
-            break;
+            case Case::At:
+                EXPECT_EQ(mc.x(), c.x);
+                EXPECT_EQ(mc.y(), c.y);
+                break;
+            case Case::Centred:
+                EXPECT_NEAR(mc.x(), (bg.width() - mc.width()) / 2, 1e-9);
+                EXPECT_NEAR(mc.y(), (bg.height() - mc.height()) / 2, 1e-9);
+                break;
+            case Case::CentredAs:
+                EXPECT_NEAR(mc.x(), (bg.width() - c.x) / 2, 1e-9);
+                EXPECT_NEAR(mc.y(), (bg.height() - c.y) / 2, 1e-9);
+                break;
         }
         // Background, content, then the button layer, on top of the parent.
         const int n = doc->numChildren();

@@ -81,8 +81,10 @@ void runResendCases(platform::Harness& h, const char* path, const std::vector<Re
         h.net().clearRequests();
         auto& rule = h.net().on(path);
         for (const auto& [status, body] : c.replies) {
-            if (status == 0) rule.fail(body);
-            else rule.reply(status, body);
+            if (status == 0)
+                rule.fail(body);
+            else
+                rule.reply(status, body);
         }
         Caller caller;
         caller.send({{"uIdx", "7"}, {"uid", "kim"}}, path);
@@ -97,39 +99,71 @@ void runResendCases(platform::Harness& h, const char* path, const std::vector<Re
 }  // namespace
 
 TEST_F(SendPostTest, ARequestThatOnlyReadsIsSentAgainAfterAnyFailedTransfer) {
-    runResendCases(h, Tamsel::FRIEND_URL, {
-        {"answered at once", {{200, kReply}}, 1, {"save_end"}, "true", Outcome::Replied},
-        {"one failure", {{0, "refused"}, {200, kReply}}, 2, {"save_end"}, "true", Outcome::Replied},
-        {"two failures", {{0, "refused"}, {0, "timeout"}, {200, kReply}}, 3, {"save_end"}, "true", Outcome::Replied},
-        {"three failures, then the reply", {{0, "a"}, {0, "b"}, {0, "c"}, {200, kReply}}, 4, {"save_end"}, "true",
-         Outcome::Replied},
-        {"four failures", {{0, "a"}, {0, "b"}, {0, "c"}, {0, "reset"}, {200, kReply}}, 4, {"save_error"}, "",
-         Outcome::MayHaveReached},
-        {"four refused connections", {{0, "connection refused"}}, 4, {"save_error"}, "", Outcome::NeverReached},
-        {"HTTP 500 is a failed transfer", {{500, "<data><RS>true</RS></data>"}, {200, kReply}}, 2, {"save_end"}, "true",
-         Outcome::Replied},
-        {"HTTP 502 four times", {{502, "bad gateway"}}, 4, {"save_error"}, "", Outcome::Refused},
-        {"a reply that is not XML", {{200, "<html><body>로그인하세요"}}, 1, {"save_error"}, "", Outcome::Faulty},
-        {"an empty reply", {{200, ""}}, 1, {"save_error"}, "", Outcome::Faulty},
-        {"a reply without RS reads as empty", {{200, "<data><MSG>x</MSG></data>"}}, 1, {"save_end"}, "",
-         Outcome::Replied},
-    });
+    runResendCases(
+        h, Tamsel::FRIEND_URL,
+        {
+            {"answered at once", {{200, kReply}}, 1, {"save_end"}, "true", Outcome::Replied},
+            {"one failure", {{0, "refused"}, {200, kReply}}, 2, {"save_end"}, "true", Outcome::Replied},
+            {"two failures",
+             {{0, "refused"}, {0, "timeout"}, {200, kReply}},
+             3,
+             {"save_end"},
+             "true",
+             Outcome::Replied},
+            {"three failures, then the reply",
+             {{0, "a"}, {0, "b"}, {0, "c"}, {200, kReply}},
+             4,
+             {"save_end"},
+             "true",
+             Outcome::Replied},
+            {"four failures",
+             {{0, "a"}, {0, "b"}, {0, "c"}, {0, "reset"}, {200, kReply}},
+             4,
+             {"save_error"},
+             "",
+             Outcome::MayHaveReached},
+            {"four refused connections", {{0, "connection refused"}}, 4, {"save_error"}, "", Outcome::NeverReached},
+            {"HTTP 500 is a failed transfer",
+             {{500, "<data><RS>true</RS></data>"}, {200, kReply}},
+             2,
+             {"save_end"},
+             "true",
+             Outcome::Replied},
+            {"HTTP 502 four times", {{502, "bad gateway"}}, 4, {"save_error"}, "", Outcome::Refused},
+            {"a reply that is not XML", {{200, "<html><body>로그인하세요"}}, 1, {"save_error"}, "", Outcome::Faulty},
+            {"an empty reply", {{200, ""}}, 1, {"save_error"}, "", Outcome::Faulty},
+            {"a reply without RS reads as empty",
+             {{200, "<data><MSG>x</MSG></data>"}},
+             1,
+             {"save_end"},
+             "",
+             Outcome::Replied},
+        });
 }
 
 TEST_F(SendPostTest, AStateChangingRequestIsSentAgainOnlyWhenItNeverLeft) {
-    runResendCases(h, Tamsel::GACHA_URL, {
-        {"answered at once", {{200, kReply}}, 1, {"save_end"}, "true", Outcome::Replied},
-        {"three refused connections, then the reply",
-         {{0, "connection refused"}, {0, "connect failed: x"}, {0, "tls handshake"}, {200, kReply}}, 4, {"save_end"},
-         "true", Outcome::Replied},
-        {"four refused connections", {{0, "connection refused"}}, 4, {"save_error"}, "", Outcome::NeverReached},
-        {"a cut reply", {{0, "reset"}, {200, kReply}}, 1, {"save_error"}, "", Outcome::MayHaveReached},
-        {"a timed-out reply", {{0, "timeout"}, {200, kReply}}, 1, {"save_error"}, "", Outcome::MayHaveReached},
-        {"a refused connection, then a cut reply", {{0, "connection refused"}, {0, "reset"}, {200, kReply}}, 2,
-         {"save_error"}, "", Outcome::MayHaveReached},
-        {"HTTP 500", {{500, "<data><RS>true</RS></data>"}, {200, kReply}}, 1, {"save_error"}, "", Outcome::Refused},
-        {"a reply that is not XML", {{200, "<html>"}}, 1, {"save_error"}, "", Outcome::Faulty},
-    });
+    runResendCases(
+        h, Tamsel::GACHA_URL,
+        {
+            {"answered at once", {{200, kReply}}, 1, {"save_end"}, "true", Outcome::Replied},
+            {"three refused connections, then the reply",
+             {{0, "connection refused"}, {0, "connect failed: x"}, {0, "tls handshake"}, {200, kReply}},
+             4,
+             {"save_end"},
+             "true",
+             Outcome::Replied},
+            {"four refused connections", {{0, "connection refused"}}, 4, {"save_error"}, "", Outcome::NeverReached},
+            {"a cut reply", {{0, "reset"}, {200, kReply}}, 1, {"save_error"}, "", Outcome::MayHaveReached},
+            {"a timed-out reply", {{0, "timeout"}, {200, kReply}}, 1, {"save_error"}, "", Outcome::MayHaveReached},
+            {"a refused connection, then a cut reply",
+             {{0, "connection refused"}, {0, "reset"}, {200, kReply}},
+             2,
+             {"save_error"},
+             "",
+             Outcome::MayHaveReached},
+            {"HTTP 500", {{500, "<data><RS>true</RS></data>"}, {200, kReply}}, 1, {"save_error"}, "", Outcome::Refused},
+            {"a reply that is not XML", {{200, "<html>"}}, 1, {"save_error"}, "", Outcome::Faulty},
+        });
     // A cut reply, as curl reports it after the headers came: the status is there, the body is not.
     h.net().clearRules();
     h.net().clearRequests();
@@ -183,16 +217,16 @@ TEST_F(SendPostTest, AStateChangingRequestCarriesOneRequestIdThroughItsResendsAn
 
 TEST(StateChangingPaths, NameEveryRequestThatChangesWhatTheServerStores) {
     using com::tavrin::changesServerState;
-    for (const char* path : {Tamsel::MEMBER_REG_URL, Tamsel::SELGENIE_SAVE_URL, Tamsel::GACHA_URL,
-                             Tamsel::CS_SAVEGENIE_URL, Tamsel::CS_SAVEGENIE_USEITEM_URL, Tamsel::FRIENDALLOW_URL,
-                             Tamsel::FRIENDBAN_URL, Tamsel::FRIENDAPPLY_URL, Tamsel::FRIENDNOTEWRITE_URL,
-                             Tamsel::FRIENDNOTEREAD_URL, "/app/t9d/vocaStudy/vocastudy_end.html",
-                             "/app/t9d/valley/valley_end.html", "/app/t9d/gNb/gNb_start.html"})
+    for (const char* path :
+         {Tamsel::MEMBER_REG_URL, Tamsel::SELGENIE_SAVE_URL, Tamsel::GACHA_URL, Tamsel::CS_SAVEGENIE_URL,
+          Tamsel::CS_SAVEGENIE_USEITEM_URL, Tamsel::FRIENDALLOW_URL, Tamsel::FRIENDBAN_URL, Tamsel::FRIENDAPPLY_URL,
+          Tamsel::FRIENDNOTEWRITE_URL, Tamsel::FRIENDNOTEREAD_URL, "/app/t9d/vocaStudy/vocastudy_end.html",
+          "/app/t9d/valley/valley_end.html", "/app/t9d/gNb/gNb_start.html"})
         EXPECT_TRUE(changesServerState(path)) << path;
-    for (const char* path : {Tamsel::LOGIN_URL, Tamsel::LOGIN_TRIAL_URL, Tamsel::UID_EXIST_URL,
-                             Tamsel::NICKNAME_EXIST_URL, Tamsel::FRIEND_URL, Tamsel::FRIENDSEARCH_URL,
-                             Tamsel::STUDY_FILE_URL, "/app/t9d/vocaStudy/vocastudy_start.html",
-                             "/app/t9d/valley/valley_practiceStart.html"})
+    for (const char* path :
+         {Tamsel::LOGIN_URL, Tamsel::LOGIN_TRIAL_URL, Tamsel::UID_EXIST_URL, Tamsel::NICKNAME_EXIST_URL,
+          Tamsel::FRIEND_URL, Tamsel::FRIENDSEARCH_URL, Tamsel::STUDY_FILE_URL,
+          "/app/t9d/vocaStudy/vocastudy_start.html", "/app/t9d/valley/valley_practiceStart.html"})
         EXPECT_FALSE(changesServerState(path)) << path;
     for (auto path : com::tavrin::stateChangingPaths()) EXPECT_TRUE(path.starts_with("/app/")) << path;
 }
@@ -318,11 +352,16 @@ std::int64_t seoul(int y, int m, int d, int hh, int mm) {
 TEST_F(DateUtilTest, DatesFollowTheServerClockInLocalTime) {
     platform::Harness h;
     com::tavrin::DateUtil date;
-    struct Case { std::int64_t wall; std::int32_t gap; std::uint32_t before; const char* expect; };
+    struct Case {
+        std::int64_t wall;
+        std::int32_t gap;
+        std::uint32_t before;
+        const char* expect;
+    };
     const Case cases[] = {
         {seoul(2026, 3, 5, 0, 30), 0, 0, "20260305"},
-        {seoul(2026, 3, 5, 0, 30), 3'600'000, 0, "20260304"},     // device an hour ahead of the server
-        {seoul(2026, 3, 5, 23, 50), -3'600'000, 0, "20260306"},   // device an hour behind
+        {seoul(2026, 3, 5, 0, 30), 3'600'000, 0, "20260304"},  // device an hour ahead of the server
+        {seoul(2026, 3, 5, 23, 50), -3'600'000, 0, "20260306"},  // device an hour behind
         {seoul(2026, 3, 1, 12, 0), 0, 1, "20260228"},
         {seoul(2024, 3, 1, 12, 0), 0, 1, "20240229"},
         {seoul(2027, 1, 1, 0, 0), 0, 0, "20270101"},
@@ -340,9 +379,18 @@ TEST_F(DateUtilTest, DatesFollowTheServerClockInLocalTime) {
 
 TEST(PexorUtilTest, CommasRandomRangeShuffleAndTrim) {
     using com::tavrin::PexorUtil;
-    struct Case { std::int32_t n; const char* text; };
-    const Case cases[] = {{0, "0"}, {12, "12"}, {999, "999"}, {1000, "1,000"}, {100000, "100,000"},
-                          {1234567, "1,234,567"}, {9999999, "9,999,999"}, {-1000, "-1,000"},
+    struct Case {
+        std::int32_t n;
+        const char* text;
+    };
+    const Case cases[] = {{0, "0"},
+                          {12, "12"},
+                          {999, "999"},
+                          {1000, "1,000"},
+                          {100000, "100,000"},
+                          {1234567, "1,234,567"},
+                          {9999999, "9,999,999"},
+                          {-1000, "-1,000"},
                           {-2147483647 - 1, "-2,147,483,648"}};
     for (const auto& c : cases) EXPECT_EQ(PexorUtil::insertComma(c.n), c.text);
 

@@ -125,8 +125,10 @@ TEST_F(SettingsTest, ReadingPartialLines) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.file);
         h.files().write("set.dat", c.file);
-        if (c.digestHeld) h.credentials().set(kDigest);
-        else h.credentials().clear();
+        if (c.digestHeld)
+            h.credentials().set(kDigest);
+        else
+            h.credentials().clear();
         EXPECT_EQ(fm->loadSetFile("./", "set.dat"), c.expect);
         EXPECT_EQ(setLine(), c.file);  // reading alone never rewrites a line without a digest
     }
@@ -185,14 +187,16 @@ TEST_F(SettingsTest, PopupFlags) {
         const char* flag;
     };
     const Case cases[] = {
-        {"100:0|10:0", "10", "0"}, {"100:0", "10", "1"}, {nullptr, "10", "1"}, {"", "10", "1"},
-        {"10:0|1100:1", "1100", "1"}, {"10:0|1100:1", "10", "0"}, {"1000:0", "1000", "0"},
-        {"x10:0", "10", "1"}, {"10:0\n", "10", "0"}, {"10", "10", "1"},
+        {"100:0|10:0", "10", "0"},    {"100:0", "10", "1"},       {nullptr, "10", "1"},    {"", "10", "1"},
+        {"10:0|1100:1", "1100", "1"}, {"10:0|1100:1", "10", "0"}, {"1000:0", "1000", "0"}, {"x10:0", "10", "1"},
+        {"10:0\n", "10", "0"},        {"10", "10", "1"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.file ? c.file : "(none)") + " / " + c.id);
-        if (c.file) h.files().write("popup/popup.txt", c.file);
-        else h.files().remove("popup/popup.txt");
+        if (c.file)
+            h.files().write("popup/popup.txt", c.file);
+        else
+            h.files().remove("popup/popup.txt");
         EXPECT_EQ(fm->getPopupStatus(c.id), c.flag);
     }
     h.files().write("popup/popup.txt", "10:0|1100:1");
@@ -287,14 +291,16 @@ TEST_F(SettingsTest, SaveFileListsInOrderOrOnlyTheFirst) {
         ASSERT_TRUE(save->init(list, all));
         save->setIsApp(true);
         Heard heard;
-        for (const char* type : {"open", platform::events::COMPLETE, SaveFileEvent::SAVE_END, platform::events::IO_ERROR})
+        for (const char* type :
+             {"open", platform::events::COMPLETE, SaveFileEvent::SAVE_END, platform::events::IO_ERROR})
             save->addEventListener(type, &heard, &Heard::on);
         save->start();
         EXPECT_TRUE(heard.got.empty());
         h.advance(500);
         // Each file's opening is passed on before it completes.
-        EXPECT_EQ(heard.got, (all ? Fields{"open", "complete", "open", "complete", "saveEnd"}
-                                  : Fields{"open", "complete", "saveEnd"}));
+        EXPECT_EQ(
+            heard.got,
+            (all ? Fields{"open", "complete", "open", "complete", "saveEnd"} : Fields{"open", "complete", "saveEnd"}));
         EXPECT_EQ(save->getSaveIndex(), all ? 2 : 1);
         EXPECT_EQ(h.files().readText("dl/one.txt"), "first");
         EXPECT_EQ(h.files().exists("dl/two.txt"), all);

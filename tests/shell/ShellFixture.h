@@ -22,7 +22,8 @@ namespace shelltest {
 struct PageLog {
     std::vector<std::string> lines;
     bool has(const std::string& l) const {
-        for (const auto& x : lines) if (x == l) return true;
+        for (const auto& x : lines)
+            if (x == l) return true;
         return false;
     }
 };
@@ -40,7 +41,8 @@ public:
         clip_->addChild(go);
         go->addEventListener(platform::events::CLICK, this, &StubPage::onGo);
         tamsel_.main_mc->addChild(clip_);
-        log_.lines.push_back("build " + std::to_string(id) + (h.given ? " with " + std::to_string(h.first) + "/" + h.firstText : ""));
+        log_.lines.push_back("build " + std::to_string(id) +
+                             (h.given ? " with " + std::to_string(h.first) + "/" + h.firstText : ""));
     }
     ~StubPage() override { log_.lines.push_back("destroy " + std::to_string(id_)); }
     void end() override {

@@ -40,7 +40,8 @@ TEST_F(ToastTest, FadesInStaysThreeSecondsFadesOutAndRemovesItself) {
 }
 
 TEST_F(ToastTest, ThePillWrapsItsTextAndStandsInTheMiddleOfTheStage) {
-    for (const std::string text : {"짧은 글", "함께할 친구를 선택해 주세요. 아주 긴 안내 문장이 들어가면 가운데 조각이 늘어나요."}) {
+    for (const std::string text :
+         {"짧은 글", "함께할 친구를 선택해 주세요. 아주 긴 안내 문장이 들어가면 가운데 조각이 늘어나요."}) {
         SCOPED_TRACE(text);
         auto toast = Toast::makeText(*root, text);
         auto& mc = *toast->toast_mc();

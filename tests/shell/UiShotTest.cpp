@@ -59,18 +59,21 @@ TEST_F(ShotTest, AnAlertBoxStandsLitInTheMiddleOfTheDimmedStage) {
     // The yes button's face is green, the no button's sky.
     const auto yes = box->alertPopup_mc()->getChildByName("btn_yes")->getBounds(nullptr);
     const auto no = box->alertPopup_mc()->getChildByName("btn_no")->getBounds(nullptr);
-    EXPECT_EQ(platform::surfacePixel(shot.get(), static_cast<int>(yes.x + 20), static_cast<int>(yes.y + 70)), 0x7BC67Eu);
+    EXPECT_EQ(platform::surfacePixel(shot.get(), static_cast<int>(yes.x + 20), static_cast<int>(yes.y + 70)),
+              0x7BC67Eu);
     EXPECT_EQ(platform::surfacePixel(shot.get(), static_cast<int>(no.x + 20), static_cast<int>(no.y + 70)), 0x6EC6F0u);
 
     // Held down, the yes button shows its pressed face; sliding off lifts it again.
     h.pressAt(yes.x + yes.width / 2, yes.y + 60);
     keep(h.stage(), "alert_type3_pressed.png");
     shot = platform::renderStageToSurface(h.stage());
-    EXPECT_EQ(platform::surfacePixel(shot.get(), static_cast<int>(yes.x + 20), static_cast<int>(yes.y + 70)), 0x6DB571u);
+    EXPECT_EQ(platform::surfacePixel(shot.get(), static_cast<int>(yes.x + 20), static_cast<int>(yes.y + 70)),
+              0x6DB571u);
     h.moveTo(20, 20);
     h.releaseAt(20, 20);
     shot = platform::renderStageToSurface(h.stage());
-    EXPECT_EQ(platform::surfacePixel(shot.get(), static_cast<int>(yes.x + 20), static_cast<int>(yes.y + 70)), 0x7BC67Eu);
+    EXPECT_EQ(platform::surfacePixel(shot.get(), static_cast<int>(yes.x + 20), static_cast<int>(yes.y + 70)),
+              0x7BC67Eu);
 }
 
 TEST_F(ShotTest, APopupAndTheGuideAndAToastAsDrawn) {
@@ -85,7 +88,7 @@ TEST_F(ShotTest, APopupAndTheGuideAndAToastAsDrawn) {
     keep(h.stage(), "popup_notice.png");
     auto shot = platform::renderStageToSurface(h.stage());
     EXPECT_EQ(platform::surfacePixel(shot.get(), 540, 960), 0xF59AB5u);  // the picture, centred
-    EXPECT_EQ(platform::surfacePixel(shot.get(), 540, 100), 0xFFF6E5u);   // the full background
+    EXPECT_EQ(platform::surfacePixel(shot.get(), 540, 100), 0xFFF6E5u);  // the full background
     reg.allClosePopup();
 
     PopupGuide guide(*doc, 3);

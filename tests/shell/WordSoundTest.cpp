@@ -57,7 +57,8 @@ struct WordSounds : ::testing::Test {
 
 TEST_F(WordSounds, PacksFillEveryNameOnceAndSkipWhatNoWordNeeds) {
     // b.dat: an unneeded body first, of other frames, so a wrong skip shows in every body after it.
-    h.files().write("b.dat", pack(3, {{"zzz.mp3", mp3Frames(9, 48000)}, {"bee.mp3", mp3Frames(2)}, {"box.mp3", mp3Frames(5)}}));
+    h.files().write("b.dat",
+                    pack(3, {{"zzz.mp3", mp3Frames(9, 48000)}, {"bee.mp3", mp3Frames(2)}, {"box.mp3", mp3Frames(5)}}));
     h.files().write("a.dat", pack(1, {{"ant.mp3", mp3Frames(1)}, {"Ant.mp3", mp3Frames(3)}}));
     std::vector<char> letters;
     const auto sounds = run({"bee.mp3", "Ant.mp3", "bee.mp3", "box.mp3", "nope.mp3"}, &letters);
@@ -75,7 +76,7 @@ TEST_F(WordSounds, PacksFillEveryNameOnceAndSkipWhatNoWordNeeds) {
 }
 
 TEST_F(WordSounds, MissingDamagedOrOddPacksStillComplete) {
-    h.files().write("c.dat", "3|2|100^cat.mp3|");                 // header promises more than there is
+    h.files().write("c.dat", "3|2|100^cat.mp3|");  // header promises more than there is
     h.files().write("d.dat", pack(1, {{"dog.mp3", mp3Frames(2)}}));
     const auto sounds = run({"cat.mp3", "egg.mp3", "dog.mp3", "..mp3", "사과.mp3", "", "/x.mp3"});
     EXPECT_EQ(heard.complete, 1);
@@ -121,7 +122,7 @@ TEST(WordSoundsBuiltIn, UnitsOneAndTwoUseTheArtsSounds) {
         EXPECT_EQ(heard.complete, 1);
         EXPECT_EQ(sounds[0]->label(), "$snd_apple");
         EXPECT_EQ(sounds[1]->label(), "$snd_apple");  // up to the first "."
-        EXPECT_TRUE(sounds[2]->empty());              // not in the art: empty, and a debug line
+        EXPECT_TRUE(sounds[2]->empty());  // not in the art: empty, and a debug line
     }
     Tamsel::startUnit = 0;
     EXPECT_EQ(LoadSaveFile::builtInSymbol("Ant.mp3"), "$snd_Ant");

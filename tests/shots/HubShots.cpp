@@ -47,9 +47,11 @@ TEST(HubScreens, RenderEachScreen) {
     fx.go(Tamsel::GAMBLE_PAGE);
     fx.h.frames(5);
     shot(fx, "gacha");
-    fx.h.net().on("/app/t9d/gacha.html").reply(200,
-        "<data><RS>true</RS><SNACK><SNACKID>1</SNACKID><SNACKNUM>8</SNACKNUM></SNACK>"
-        "<SNACK><SNACKID>6</SNACKID><SNACKNUM>2</SNACKNUM></SNACK></data>");
+    fx.h.net()
+        .on("/app/t9d/gacha.html")
+        .reply(200,
+               "<data><RS>true</RS><SNACK><SNACKID>1</SNACKID><SNACKNUM>8</SNACKNUM></SNACK>"
+               "<SNACK><SNACKID>6</SNACKID><SNACKNUM>2</SNACKNUM></SNACK></data>");
     ASSERT_TRUE(fx.h.tap("gacha_page.btn_start"));
     fx.h.advance(1500);
     shot(fx, "gacha_drawing");

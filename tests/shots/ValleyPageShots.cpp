@@ -29,7 +29,8 @@ protected:
 
 TEST_F(ValleyPageScreens, RenderTheReadyPage) {
     Valley::setPageBuilder(Valley::START_PAGE, [](Valley& r) { return std::make_shared<kingOfvalley::StartPage>(r); });
-    h.net().on(START).reply(200, startReply(42, {"bird", "cake", "desk", "fish", "frog", "milk", "moon", "rain", "ship", "star"}));
+    h.net().on(START).reply(
+        200, startReply(42, {"bird", "cake", "desk", "fish", "frog", "milk", "moon", "rain", "ship", "star"}));
     h.net().on(END).reply(200, endReply());
     member(3000);
     Tamsel::item_info->item_ar.clear();
@@ -80,7 +81,8 @@ TEST_F(ValleyPageScreens, RenderTheLevelUpPopup) {
     doc->main_mc->addChild(parent);
     auto popup = std::make_unique<miniGame::PopupLevelUp>(*doc, parent, 9, 80, 10, 40);
     popup->drawPopup();
-    ASSERT_TRUE(until([&] { return popup->clip()->find<platform::MovieClip>("expBar_m")->currentFrame() >= 112; }, 10000));
+    ASSERT_TRUE(
+        until([&] { return popup->clip()->find<platform::MovieClip>("expBar_m")->currentFrame() >= 112; }, 10000));
     shot("levelup");
     popup.reset();
     if (parent->parent()) parent->parent()->removeChild(parent.get());

@@ -20,7 +20,8 @@ TEST_F(ValleyScreens, RenderTheBattle) {
     Tamsel::friendRecom_ar = {std::make_shared<Friend>(7, 0, "소라", 2, 2, 5, 25.7, 20.7, 20.7, 1, 3, 1, 0)};
     Tamsel::startFriendIdx = 0;
     picks = {11, 12};
-    h.net().on(START).reply(200, startReply(42, {"Monday", "apple", "banana", "window"}, "<itemID>11</itemID><itemID>12</itemID>"));
+    h.net().on(START).reply(
+        200, startReply(42, {"Monday", "apple", "banana", "window"}, "<itemID>11</itemID><itemID>12</itemID>"));
     enterRun(1, 5, 2);
     h.frames(20);
     shot("start");

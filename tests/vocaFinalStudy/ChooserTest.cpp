@@ -35,7 +35,7 @@ struct ChooserTest : ::testing::Test, hubtest::HubFixture {
     std::shared_ptr<VocaFinalStudyPage> chooser() { return current<VocaFinalStudyPage>(); }
     std::string unitPath(std::uint32_t u) {
         return "vocaFinalStudyPage_m.unit_m.unitList_" + std::to_string((u - 1) / 20) + ".unit_" +
-               std::to_string((u - 1) % 20 + 1);
+            std::to_string((u - 1) % 20 + 1);
     }
     // The stage position of a unit's middle.
     platform::Point middleOf(std::uint32_t u) {
@@ -53,8 +53,8 @@ TEST_F(ChooserTest, ShowsTheLevelsUnitsByTheirReviewState) {
     EXPECT_EQ(chooser()->selLevel, 2u);
     EXPECT_EQ(frame("vocaFinalStudyPage_m.gnb_m"), 4);
     EXPECT_EQ(chooser()->blocks().size(), 10u);
-    EXPECT_EQ(frame(unitPath(1)), 2);    // studied: due today
-    EXPECT_EQ(frame(unitPath(2)), 4);    // not studied: closed
+    EXPECT_EQ(frame(unitPath(1)), 2);  // studied: due today
+    EXPECT_EQ(frame(unitPath(2)), 4);  // not studied: closed
     EXPECT_TRUE(nodeAs<platform::MovieClip>(unitPath(200))->visible());
     EXPECT_EQ(text(unitPath(200) + ".unit_txt"), "unit 200");
 
@@ -69,7 +69,7 @@ TEST_F(ChooserTest, ShowsTheLevelsUnitsByTheirReviewState) {
     EXPECT_EQ(frame(unitPath(2)), 2);
     EXPECT_EQ(frame(unitPath(2) + ".star_m"), 1);  // the review's stars: none yet
     EXPECT_EQ(frame(unitPath(2) + ".new_m"), 2);  // in today's review list
-    EXPECT_EQ(frame(unitPath(4)), 1);              // a review record: done
+    EXPECT_EQ(frame(unitPath(4)), 1);  // a review record: done
     EXPECT_EQ(frame(unitPath(4) + ".star_m"), 3);
     EXPECT_EQ(frame(unitPath(5)), 4);
     // Ten blocks of 1200 px under a 1680 px window: 12000 - 1680 + 504.

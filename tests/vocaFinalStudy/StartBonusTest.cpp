@@ -80,7 +80,10 @@ TEST_F(StartBonusTest, TheStartPageGreetsHandsOutTheHeartsAndStartsOnRelease) {
 TEST_F(StartBonusTest, ARefusedStartLeavesTheButtonsForAnotherTry) {
     startReview(1, 3, 3);
     EXPECT_EQ(frame("final_start.content_m.present_m"), 1);  // reward mode 3
-    h.net().on(VocaFinalStudy::VOCAFINALSTUDY_START).reply(200, "<DATA><RS>false</RS><MSG>복습할 수 없어요.</MSG></DATA>").once();
+    h.net()
+        .on(VocaFinalStudy::VOCAFINALSTUDY_START)
+        .reply(200, "<DATA><RS>false</RS><MSG>복습할 수 없어요.</MSG></DATA>")
+        .once();
     ASSERT_TRUE(h.tap("final_start.btn_start"));
     h.advance(1000);
     EXPECT_EQ(VocaFinalStudy::run.curPage, VocaFinalStudy::START_PAGE);
@@ -126,7 +129,8 @@ TEST_F(StartBonusTest, TheBonusTurnsTheKeptHeartsIntoPointsOnce) {
         EXPECT_EQ(frame("final_bonus.content_m"), 21);
         EXPECT_EQ(VocaFinalStudy::run.score, static_cast<std::int32_t>(1000 + c.bonus));
         review()->resume();
-        ASSERT_TRUE(until([&] { return frame("final_bonus.content_m") == clip("final_bonus.content_m")->totalFrames(); }));
+        ASSERT_TRUE(
+            until([&] { return frame("final_bonus.content_m") == clip("final_bonus.content_m")->totalFrames(); }));
         EXPECT_EQ(VocaFinalStudy::run.score, static_cast<std::int32_t>(1000 + c.bonus));
         EXPECT_EQ(page->added(), c.bonus);
         for (std::uint32_t i = 0; i < 5; ++i)

@@ -63,7 +63,6 @@ TEST(VocaStudyChooser, AMoveOfFifteenPixelsIsNoTap) {
     EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCA_RUNNING);  // through the pack check (no pack is listed)
 }
 
-
 // A level in the "S" course asks to change to the "N" course: yes sends the change and rebuilds
 // only the word-study records from the reply (the games' progress stays); a refusal and a
 // failed transport each show their box and change nothing; no goes home.
@@ -77,9 +76,11 @@ TEST(VocaStudyChooser, TheCourseChangeRebuildsOnlyTheWordStudyRecords) {
         const char* box;  // the box after the answer ("" when the change went through)
     } cases[] = {
         {"yes", [&](platform::FakeTransport::Rule& r) { r.reply(200, ok); }, "일반과정으로 변경되었습니다."},
-        {"refused", [](platform::FakeTransport::Rule& r) { r.reply(200, "<DATA><RS>false</RS><MSG>없는 레벨</MSG></DATA>"); },
+        {"refused",
+         [](platform::FakeTransport::Rule& r) { r.reply(200, "<DATA><RS>false</RS><MSG>없는 레벨</MSG></DATA>"); },
          "레벨 변환 오류입니다. 불편을 드려 죄송합니다. 관리자에게 문의해주세요.false 없는 레벨"},
-        {"transport", [](platform::FakeTransport::Rule& r) { r.fail("connection refused"); }, "통신 오류입니다. 다시 시도해 주세요."},
+        {"transport", [](platform::FakeTransport::Rule& r) { r.fail("connection refused"); },
+         "통신 오류입니다. 다시 시도해 주세요."},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -95,8 +96,12 @@ TEST(VocaStudyChooser, TheCourseChangeRebuildsOnlyTheWordStudyRecords) {
         ASSERT_TRUE(f.chooser());
         ASSERT_FALSE(AlertPopup::alertPopup_ar().empty());
         ASSERT_TRUE(f.tapWhenThere("btn_yes"));
-        ASSERT_TRUE(f.until([&] { return !h.exists("loading_mc") && !AlertPopup::alertPopup_ar().empty() &&
-                                         AlertPopup::alertPopup_ar().back()->str().rfind("본 앱은", 0) != 0; }, 600));
+        ASSERT_TRUE(f.until(
+            [&] {
+                return !h.exists("loading_mc") && !AlertPopup::alertPopup_ar().empty() &&
+                    AlertPopup::alertPopup_ar().back()->str().rfind("본 앱은", 0) != 0;
+            },
+            600));
         h.frames(5);
         const auto sent = h.net().requestsTo(Tamsel::CHANGE_STUDY_URL);
         ASSERT_FALSE(sent.empty());

@@ -22,12 +22,13 @@ std::string startReply(int n, const std::string& uIdx = "12", const std::string&
     std::string s = "<DATA><RS>true</RS><MSG></MSG><head><uIdx>" + uIdx + "</uIdx></head><wordList>";
     for (int i = 0; i < n; ++i) {
         s += "<wordInfo><word>w" + std::to_string(i) + "</word><mean>뜻" + std::to_string(i) +
-             "</mean><snd>w.mp3</snd><sentence>" + (i == 3 ? sentence : "A $w^ b.") +
-             "</sentence><sentenceMean>$뜻^이다</sentenceMean></wordInfo>";
+            "</mean><snd>w.mp3</snd><sentence>" + (i == 3 ? sentence : "A $w^ b.") +
+            "</sentence><sentenceMean>$뜻^이다</sentenceMean></wordInfo>";
     }
-    return s + "</wordList><SuccessRewardList><REWARD><KIND>1</KIND><NUM>3000</NUM></REWARD>"
-               "<REWARD><KIND>2</KIND><NUM>2</NUM></REWARD></SuccessRewardList>"
-               "<FailRewardList><REWARD><KIND>1</KIND><NUM>500</NUM></REWARD></FailRewardList></DATA>";
+    return s +
+        "</wordList><SuccessRewardList><REWARD><KIND>1</KIND><NUM>3000</NUM></REWARD>"
+        "<REWARD><KIND>2</KIND><NUM>2</NUM></REWARD></SuccessRewardList>"
+        "<FailRewardList><REWARD><KIND>1</KIND><NUM>500</NUM></REWARD></FailRewardList></DATA>";
 }
 
 TEST(StartReplyTest, OnlyTenCompleteWordsForThisMemberStartARun) {
@@ -38,10 +39,12 @@ TEST(StartReplyTest, OnlyTenCompleteWordsForThisMemberStartARun) {
         O outcome;
     } cases[] = {
         {"ten words", startReply(10), O::Accepted},
-        {"no RS at all is acceptance", [] {
+        {"no RS at all is acceptance",
+         [] {
              std::string s = startReply(10);
              return s.replace(s.find("<RS>true</RS>"), 13, "");
-         }(), O::Accepted},
+         }(),
+         O::Accepted},
         {"RS false", "<DATA><RS>false</RS><MSG>없는 단원</MSG></DATA>", O::Refused},
         {"another member's index", startReply(10, "13"), O::Ignored},
         {"no head", "<DATA><RS>true</RS></DATA>", O::Ignored},
@@ -62,22 +65,26 @@ TEST(StartReplyTest, OnlyTenCompleteWordsForThisMemberStartARun) {
     EXPECT_EQ(r.success.kind_ar, (std::vector<std::uint32_t>{1, 2}));
     EXPECT_EQ(r.success.num_ar, (std::vector<std::uint32_t>{3000, 2}));
     EXPECT_EQ(r.fail.num_ar, (std::vector<std::uint32_t>{500}));
-    EXPECT_EQ(readStartReply(platform::XmlDocument::parse("<DATA><RS>false</RS><MSG>없는 단원</MSG></DATA>").root(), 12).msg,
-              "없는 단원");
+    EXPECT_EQ(
+        readStartReply(platform::XmlDocument::parse("<DATA><RS>false</RS><MSG>없는 단원</MSG></DATA>").root(), 12).msg,
+        "없는 단원");
 }
 
 TEST(EndReplyTest, NumbersStayWithinTheCountersAndADateMustBeADate) {
     struct Case {
         const char* coin;
         std::int64_t expected;
-    } numbers[] = {{"1500", 1500}, {"-300", 0}, {"abc", 0}, {"", 0}, {"12x", 0},
-                   {"99999999999999999999", 9999999}, {"10000000", 9999999}, {" 42 ", 42}};
+    } numbers[] = {
+        {"1500", 1500},        {"-300", 0}, {"abc", 0}, {"", 0}, {"12x", 0}, {"99999999999999999999", 9999999},
+        {"10000000", 9999999}, {" 42 ", 42}};
     for (const Case& c : numbers) EXPECT_EQ(counterNumber(c.coin), c.expected) << c.coin;
 
     auto read = [](const std::string& date) {
-        return readEndReply(platform::XmlDocument::parse("<DATA><RS>true</RS><studyMin>3</studyMin><getCookie>30</getCookie>"
-                                                         "<endDate>" + date + "</endDate><getCoin>4500</getCoin></DATA>")
-                                .root());
+        return readEndReply(
+            platform::XmlDocument::parse("<DATA><RS>true</RS><studyMin>3</studyMin><getCookie>30</getCookie>"
+                                         "<endDate>" +
+                                         date + "</endDate><getCoin>4500</getCoin></DATA>")
+                .root());
     };
     const EndReply ok = read("261226");
     EXPECT_EQ(ok.outcome, EndReply::Outcome::Accepted);
@@ -86,8 +93,9 @@ TEST(EndReplyTest, NumbersStayWithinTheCountersAndADateMustBeADate) {
     EXPECT_EQ(ok.getCoin, 4500);
     EXPECT_EQ(ok.getCookie, 30);
     for (const char* bad : {"", "0", "261326", "26122", "2612260", "26-226"}) EXPECT_FALSE(read(bad).hasEndDate) << bad;
-    EXPECT_EQ(readEndReply(platform::XmlDocument::parse("<DATA><RS>false</RS><MSG>안 돼요</MSG></DATA>").root()).outcome,
-              EndReply::Outcome::Refused);
+    EXPECT_EQ(
+        readEndReply(platform::XmlDocument::parse("<DATA><RS>false</RS><MSG>안 돼요</MSG></DATA>").root()).outcome,
+        EndReply::Outcome::Refused);
 }
 
 TEST(ResultKeyTest, DigestsUnitPointAndStarsJoined) {
@@ -207,8 +215,10 @@ TEST(CardTypingTest, TheBlankFillsAsTheChildTypes) {
     for (const Case& c : cases) {
         CardTyping t(c.word, c.form);
         for (const char* k = c.keys; *k; ++k) {
-            if (*k == '<') t.back();
-            else t.type(*k);
+            if (*k == '<')
+                t.back();
+            else
+                t.type(*k);
         }
         EXPECT_EQ(t.blank(), c.blank) << c.word << " " << c.keys;
         EXPECT_EQ(t.solved(), c.solved) << c.word << " " << c.keys;
@@ -219,15 +229,15 @@ TEST(CardTypingTest, TheBlankFillsAsTheChildTypes) {
 
 TEST(SentenceMarkupTest, TokensSpansAndLines) {
     using K = SentenceToken::Kind;
-    const std::vector<SentenceToken> apples{{K::Word, "I"}, {K::Gap, ""}, {K::Word, "like"}, {K::Gap, ""},
-                                            {K::Blank, "apples"}, {K::Gap, ""}, {K::Word, "very"},
-                                            {K::Gap, ""}, {K::Word, "much."}};
+    const std::vector<SentenceToken> apples{{K::Word, "I"},    {K::Gap, ""},         {K::Word, "like"},
+                                            {K::Gap, ""},      {K::Blank, "apples"}, {K::Gap, ""},
+                                            {K::Word, "very"}, {K::Gap, ""},         {K::Word, "much."}};
     EXPECT_EQ(tokenizeSentence("I like $apples^ very much."), apples);
     EXPECT_EQ(tokenizeSentence("$Monday^ is."),
               (std::vector<SentenceToken>{{K::Blank, "Monday"}, {K::Gap, ""}, {K::Word, "is."}}));
-    EXPECT_EQ(tokenizeSentence("I saw $cats^."), (std::vector<SentenceToken>{{K::Word, "I"}, {K::Gap, ""},
-                                                                              {K::Word, "saw"}, {K::Gap, ""},
-                                                                              {K::Blank, "cats"}, {K::Word, "."}}));
+    EXPECT_EQ(tokenizeSentence("I saw $cats^."),
+              (std::vector<SentenceToken>{
+                  {K::Word, "I"}, {K::Gap, ""}, {K::Word, "saw"}, {K::Gap, ""}, {K::Blank, "cats"}, {K::Word, "."}}));
     EXPECT_EQ(tokenizeSentence("no marks").size(), 3u);
     EXPECT_EQ(markedForm("I like $apples^."), "apples");
 

@@ -25,7 +25,8 @@ struct RunFlowTest : VocaStudyFixture {
         ASSERT_TRUE(nextStep());
         ASSERT_EQ(inner(), VocaStudy::CHECKLIST_PAGE);
         h.frames(8);
-        for (int i : marked) ASSERT_TRUE(tapWhenThere("vocaStudy_mc.page_m.content_m._mc.sel_" + std::to_string(i) + "._mc.btn_know"));
+        for (int i : marked)
+            ASSERT_TRUE(tapWhenThere("vocaStudy_mc.page_m.content_m._mc.sel_" + std::to_string(i) + "._mc.btn_know"));
         ASSERT_TRUE(tapWhenThere("vocaStudy_mc.page_m.bgPaper_m.btn_ok"));
         ASSERT_TRUE(until([&] { return node("step_mc") != nullptr; }));
     }
@@ -77,7 +78,9 @@ void perfectRun(RunFlowTest& f) {
     ASSERT_TRUE(f.until([&] { return f.node("voca_result.bgPaper_m.title_m") != nullptr; }));  // the paper's cue
     ASSERT_TRUE(f.tapWhenThere("voca_result.content_m._mc.box_m.box_4"));
     ASSERT_TRUE(f.tapWhenThere("voca_result.content_m._mc.box_m.box_1"));
-    ASSERT_TRUE(f.until([&] { return f.node("voca_result.bgPaper_m.btn_out") && f.node("voca_result.bgPaper_m.btn_out")->visible(); }, 900));
+    ASSERT_TRUE(f.until(
+        [&] { return f.node("voca_result.bgPaper_m.btn_out") && f.node("voca_result.bgPaper_m.btn_out")->visible(); },
+        900));
     h.frames(20);
     EXPECT_EQ(f.text("voca_result.content_m._mc.box_m.box_4._mc.txt_m.txt"), "3,000코인");
     EXPECT_EQ(f.text("voca_result.content_m._mc.box_m.box_1._mc.txt_m.txt"), "2루비");
@@ -148,9 +151,12 @@ TEST(VocaStudyRun, NothingMarkedAndAMissInEachTestLoopsBackToTheCards) {
     const std::int32_t scoreBefore = VocaStudy::run.score;
     f.typeAllCards();
     EXPECT_EQ(VocaStudy::run.score, scoreBefore);  // a second flash-card page scores nothing
-    EXPECT_EQ(f.node("vocaStudy_mc.page_m.content_m.sentenceBox_m.ox_m") ?
-                  std::dynamic_pointer_cast<platform::MovieClip>(f.node("vocaStudy_mc.page_m.content_m.sentenceBox_m.ox_m"))->currentFrame() : -1,
-              3);
+    EXPECT_EQ(
+        f.node("vocaStudy_mc.page_m.content_m.sentenceBox_m.ox_m")
+            ? std::dynamic_pointer_cast<platform::MovieClip>(f.node("vocaStudy_mc.page_m.content_m.sentenceBox_m.ox_m"))
+                  ->currentFrame()
+            : -1,
+        3);
     ASSERT_TRUE(f.nextStep());
     f.answerAll();
     ASSERT_TRUE(f.nextStep());
@@ -226,7 +232,8 @@ TEST(VocaStudyRun, AnEndThatFailsOffersABoxWhoseOkSendsItAgain) {
     RunFlowTest f;
     auto& h = f.h;
     f.ownEndRule = true;
-    h.net().on(VocaStudy::VOCASTUDY_END)
+    h.net()
+        .on(VocaStudy::VOCASTUDY_END)
         .fail("connection refused")
         .fail("connection refused")
         .fail("connection refused")
@@ -271,15 +278,19 @@ TEST(VocaStudyRun, StartRepliesThatDoNotStartTheRun) {
     } cases[] = {
         {"refused", "<DATA><RS>false</RS><MSG>준비 중인 단원이에요.</MSG></DATA>", true},
         {"another member", startXml(43), false},
-        {"nine words", [] {
+        {"nine words",
+         [] {
              std::string s = startXml();
              const auto a = s.find("<wordInfo>"), b = s.find("<wordInfo>", a + 1);
              return s.erase(a, b - a);
-         }(), true},
-        {"no ^", [] {
+         }(),
+         true},
+        {"no ^",
+         [] {
              std::string s = startXml();
              return s.replace(s.find("$book^"), 6, "$book");
-         }(), true},
+         }(),
+         true},
     };
     for (const Case& c : cases) {
         RunFlowTest f;
@@ -289,7 +300,8 @@ TEST(VocaStudyRun, StartRepliesThatDoNotStartTheRun) {
         ASSERT_TRUE(f.tapWhenThere("vocaStudy_mc.page_m.btn_start")) << c.what;
         h.frames(60);
         EXPECT_FALSE(f.run()->popup(VocaStudy::START_END)) << c.what;
-        EXPECT_FALSE(f.node("loading_mc") && f.node("loading_mc")->visible() && f.node("loading_mc")->parent()) << c.what;
+        EXPECT_FALSE(f.node("loading_mc") && f.node("loading_mc")->visible() && f.node("loading_mc")->parent())
+            << c.what;
         EXPECT_EQ(!com::tavrin::Toast::toast_ar().empty(), c.toast) << c.what;
         EXPECT_EQ(f.inner(), VocaStudy::START_PAGE) << c.what;
     }
@@ -340,15 +352,17 @@ TEST(VocaStudyRun, HeartsRunOutByTimeOutsAndTheRunStillEnds) {
     f.answerAll();
     for (int loop = 0; loop < 8 && f.inner() != VocaStudy::END_PAGE; ++loop) {
         ASSERT_TRUE(f.nextStep());
-        if (f.inner() == VocaStudy::FLASHCARD_PAGE) f.typeAllCards();
-        else if (f.quiz()) f.answerAll();
+        if (f.inner() == VocaStudy::FLASHCARD_PAGE)
+            f.typeAllCards();
+        else if (f.quiz())
+            f.answerAll();
         f.until([&] { return f.inner() == VocaStudy::END_PAGE; }, 60);
     }
     ASSERT_EQ(f.inner(), VocaStudy::END_PAGE);
     EXPECT_EQ(f.sentField("getStar"), "0");
     EXPECT_FALSE(VocaStudy::run.isClear);
     EXPECT_FALSE(f.doc->jindo->getVocaRecord(1, 2));  // not cleared: no progress
-    EXPECT_EQ(Tamsel::getCoin(), 1000 + 3000);        // the reply's coins count all the same
+    EXPECT_EQ(Tamsel::getCoin(), 1000 + 3000);  // the reply's coins count all the same
     auto* end = dynamic_cast<EndPage*>(f.run()->currentPage().get());
     ASSERT_TRUE(end);
     EXPECT_EQ(end->variant(), EndPage::Variant::Fail);
@@ -366,8 +380,8 @@ TEST(VocaStudyResult, DecoyAmountsByRewardMode) {
     struct Case {
         std::uint32_t mode;
         std::int32_t r, amount;
-    } cases[] = {{2, 399, 2000}, {2, 400, 3000}, {2, 639, 3000}, {2, 640, 5000}, {2, 759, 5000}, {2, 760, 7000},
-                 {2, 799, 7000}, {3, 699, 3000}, {3, 700, 5000}, {3, 879, 5000}, {3, 880, 7000}, {3, 949, 7000},
+    } cases[] = {{2, 399, 2000},  {2, 400, 3000},  {2, 639, 3000},  {2, 640, 5000}, {2, 759, 5000}, {2, 760, 7000},
+                 {2, 799, 7000},  {3, 699, 3000},  {3, 700, 5000},  {3, 879, 5000}, {3, 880, 7000}, {3, 949, 7000},
                  {3, 950, 10000}, {3, 989, 10000}, {3, 990, 20000}, {3, 999, 20000}};
     for (const Case& c : cases) EXPECT_EQ(EndPage::decoyAmount(c.mode, c.r), c.amount) << c.mode << " " << c.r;
 }
@@ -413,7 +427,12 @@ TEST(VocaStudyResult, TheKthBoxOpenedShowsTheKthRewardAndDecoysFillTheRest) {
     ASSERT_TRUE(f.until([&] { return f.node("voca_result.bgPaper_m.title_m") != nullptr; }));
     for (int b : {4, 1, 5}) ASSERT_TRUE(f.tapWhenThere("voca_result.content_m._mc.box_m.box_" + std::to_string(b)));
     auto box = [&](int b) { return "voca_result.content_m._mc.box_m.box_" + std::to_string(b); };
-    ASSERT_TRUE(f.until([&] { auto o = f.node("voca_result.bgPaper_m.btn_out"); return o && o->visible(); }, 900));
+    ASSERT_TRUE(f.until(
+        [&] {
+            auto o = f.node("voca_result.bgPaper_m.btn_out");
+            return o && o->visible();
+        },
+        900));
     h.frames(5);
     EXPECT_EQ(f.text(box(4) + "._mc.txt_m.txt"), "4,000코인");
     EXPECT_EQ(f.text(box(1) + "._mc.txt_m.txt"), "1루비");
@@ -426,9 +445,9 @@ TEST(VocaStudyResult, TheKthBoxOpenedShowsTheKthRewardAndDecoysFillTheRest) {
         EXPECT_NE(f.text(box(b) + "._mc.txt_m.txt").find("코인"), std::string::npos) << b;
     }
     // The decoys went to the unopened boxes lowest first: the last decoy drawn is box 3's.
-    EXPECT_EQ(f.text(box(3) + "._mc.txt_m.txt"),
-              com::tavrin::PexorUtil::insertComma(end->decoys()[0]) + "코인");
-    auto content = std::dynamic_pointer_cast<platform::MovieClip>(f.node("voca_result.content_m.rs_popup.rs_content_m"));
+    EXPECT_EQ(f.text(box(3) + "._mc.txt_m.txt"), com::tavrin::PexorUtil::insertComma(end->decoys()[0]) + "코인");
+    auto content =
+        std::dynamic_pointer_cast<platform::MovieClip>(f.node("voca_result.content_m.rs_popup.rs_content_m"));
     EXPECT_EQ(content->currentFrame(), 2);  // no cookie line with three rewards
 }
 
@@ -459,7 +478,8 @@ namespace {
 std::string popupButton(RunFlowTest& f) {
     f.until([&] { return f.node("step_mc.bgPaper_m") != nullptr; });
     for (int i = 0; i < 300; ++i, f.h.frames(1))
-        for (const char* b : {"step_mc.bgPaper_m.btn_start", "step_mc.bgPaper_m._mc.btn_start", "step_mc.bgPaper_m._mc.btn_next"})
+        for (const char* b :
+             {"step_mc.bgPaper_m.btn_start", "step_mc.bgPaper_m._mc.btn_start", "step_mc.bgPaper_m._mc.btn_next"})
             if (f.node(b)) return b;
     return "";
 }
@@ -468,7 +488,8 @@ TEST(VocaStudyRun, ARefusedEndLetsTheButtonSendOnceMore) {
     RunFlowTest f;
     auto& h = f.h;
     f.ownEndRule = true;
-    h.net().on(VocaStudy::VOCASTUDY_END)
+    h.net()
+        .on(VocaStudy::VOCASTUDY_END)
         .reply(200, "<DATA><RS>false</RS><MSG>잠시 후 다시 시도해 주세요.</MSG></DATA>")
         .reply(200, endXml());
     toPerfectButton(f);
@@ -477,7 +498,8 @@ TEST(VocaStudyRun, ARefusedEndLetsTheButtonSendOnceMore) {
     const std::int32_t coins = Tamsel::getCoin();
     ASSERT_TRUE(f.nextStep());
     h.tap(button);  // a second tap while the end is on its way (under the overlay) sends nothing
-    ASSERT_TRUE(f.until([&] { return h.net().requestsTo(VocaStudy::VOCASTUDY_END).size() == 1 && !h.exists("loading_mc"); }));
+    ASSERT_TRUE(
+        f.until([&] { return h.net().requestsTo(VocaStudy::VOCASTUDY_END).size() == 1 && !h.exists("loading_mc"); }));
     h.frames(30);
     EXPECT_EQ(h.net().requestsTo(VocaStudy::VOCASTUDY_END).size(), 1u);  // a refusal is not resent by itself
     EXPECT_NE(f.inner(), VocaStudy::END_PAGE);
@@ -512,11 +534,17 @@ TEST(VocaStudyResult, NoSuccessRewardOrMoreThanFive) {
         ASSERT_TRUE(f.until([&] { return f.inner() == VocaStudy::END_PAGE; }));
         auto* end = dynamic_cast<EndPage*>(f.run()->currentPage().get());
         ASSERT_TRUE(end);
-        auto out = [&] { auto o = f.node("voca_result.bgPaper_m.btn_out"); return o && o->visible(); };
+        auto out = [&] {
+            auto o = f.node("voca_result.bgPaper_m.btn_out");
+            return o && o->visible();
+        };
         if (rewards == 0) {
             EXPECT_EQ(end->variant(), EndPage::Variant::NoBox);
             auto title = std::dynamic_pointer_cast<platform::MovieClip>(f.node("voca_result.bgPaper_m.title_m"));
-            ASSERT_TRUE(f.until([&] { return title = std::dynamic_pointer_cast<platform::MovieClip>(f.node("voca_result.bgPaper_m.title_m")), title != nullptr; }));
+            ASSERT_TRUE(f.until([&] {
+                return title = std::dynamic_pointer_cast<platform::MovieClip>(f.node("voca_result.bgPaper_m.title_m")),
+                       title != nullptr;
+            }));
             ASSERT_TRUE(f.until(out, 300));
             EXPECT_EQ(title->currentFrame(), 3);  // cleared, without boxes
         } else {
@@ -528,13 +556,17 @@ TEST(VocaStudyResult, NoSuccessRewardOrMoreThanFive) {
             h.frames(5);
             int k = 1;
             for (int b : {3, 0, 4, 1, 2})
-                EXPECT_EQ(f.text(box(b) + "._mc.txt_m.txt"), com::tavrin::PexorUtil::insertComma(1000 * k++) + "코인") << b;
+                EXPECT_EQ(f.text(box(b) + "._mc.txt_m.txt"), com::tavrin::PexorUtil::insertComma(1000 * k++) + "코인")
+                    << b;
             // Six boxes: the one left unopened shows the only decoy.
             ASSERT_EQ(end->decoys().size(), 1u);
             EXPECT_EQ(std::dynamic_pointer_cast<platform::MovieClip>(f.node(box(5)))->currentFrame(), 6);
-            EXPECT_EQ(f.text(box(5) + "._mc.txt_m.txt"), com::tavrin::PexorUtil::insertComma(end->decoys()[0]) + "코인");
+            EXPECT_EQ(f.text(box(5) + "._mc.txt_m.txt"),
+                      com::tavrin::PexorUtil::insertComma(end->decoys()[0]) + "코인");
             const std::string content = "voca_result.content_m.rs_popup.rs_content_m.";
-            for (int i = 0; i < 5; ++i) EXPECT_EQ(f.text(content + "txt_" + std::to_string(i)), com::tavrin::PexorUtil::insertComma(1000 * (i + 1)) + "개");
+            for (int i = 0; i < 5; ++i)
+                EXPECT_EQ(f.text(content + "txt_" + std::to_string(i)),
+                          com::tavrin::PexorUtil::insertComma(1000 * (i + 1)) + "개");
         }
         ASSERT_TRUE(f.tapWhenThere("voca_result.bgPaper_m.btn_out"));
         EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);

@@ -25,25 +25,31 @@ namespace vocatest {
 using vocaStudyPac::VocaStudy;
 
 inline std::string wordsXml() {
-    static const char* words[10][3] = {
-        {"apple", "사과", "I like $apples^ very much."}, {"book", "책", "This is my $book^."},
-        {"cat", "고양이", "The $cat^ is sleeping."},     {"dog", "개", "A $dog^ runs."},
-        {"egg", "달걀", "I eat an $egg^."},              {"fish", "물고기", "$Fish^ swim."},
-        {"grape", "포도", "Purple $grapes^ are sweet."}, {"house", "집", "My $house^ is big."},
-        {"ice", "얼음", "The $ice^ is cold."},           {"juice", "주스", "I drink $juice^ now."}};
+    static const char* words[10][3] = {{"apple", "사과", "I like $apples^ very much."},
+                                       {"book", "책", "This is my $book^."},
+                                       {"cat", "고양이", "The $cat^ is sleeping."},
+                                       {"dog", "개", "A $dog^ runs."},
+                                       {"egg", "달걀", "I eat an $egg^."},
+                                       {"fish", "물고기", "$Fish^ swim."},
+                                       {"grape", "포도", "Purple $grapes^ are sweet."},
+                                       {"house", "집", "My $house^ is big."},
+                                       {"ice", "얼음", "The $ice^ is cold."},
+                                       {"juice", "주스", "I drink $juice^ now."}};
     std::string s = "<wordList>";
     for (auto& w : words)
         s += std::string("<wordInfo><word>") + w[0] + "</word><mean>" + w[1] + "</mean><snd>" + w[0] +
-             ".mp3</snd><sentence>" + w[2] + "</sentence><sentenceMean>나는 $" + w[1] + "^를 좋아한다</sentenceMean></wordInfo>";
+            ".mp3</snd><sentence>" + w[2] + "</sentence><sentenceMean>나는 $" + w[1] +
+            "^를 좋아한다</sentenceMean></wordInfo>";
     return s + "</wordList>";
 }
 
-inline std::string startXml(std::uint32_t uIdx = 42, const std::string& rewards =
-                                                         "<SuccessRewardList><REWARD><KIND>1</KIND><NUM>3000</NUM></REWARD>"
-                                                         "<REWARD><KIND>2</KIND><NUM>2</NUM></REWARD></SuccessRewardList>"
-                                                         "<FailRewardList><REWARD><KIND>1</KIND><NUM>500</NUM></REWARD></FailRewardList>") {
-    return "<DATA><RS>true</RS><MSG></MSG><head><uIdx>" + std::to_string(uIdx) + "</uIdx></head>" + wordsXml() + rewards +
-           "</DATA>";
+inline std::string startXml(std::uint32_t uIdx = 42,
+                            const std::string& rewards =
+                                "<SuccessRewardList><REWARD><KIND>1</KIND><NUM>3000</NUM></REWARD>"
+                                "<REWARD><KIND>2</KIND><NUM>2</NUM></REWARD></SuccessRewardList>"
+                                "<FailRewardList><REWARD><KIND>1</KIND><NUM>500</NUM></REWARD></FailRewardList>") {
+    return "<DATA><RS>true</RS><MSG></MSG><head><uIdx>" + std::to_string(uIdx) + "</uIdx></head>" + wordsXml() +
+        rewards + "</DATA>";
 }
 
 inline const char* endXml() {
@@ -101,7 +107,9 @@ struct RunDriver {
         const bool meaning = inner() == VocaStudy::PRETEST1_PAGE || inner() == VocaStudy::TEST1_PAGE;
         return meaning ? words().mean_ar[w] : words().word_ar[w];
     }
-    bool pick(int slot) { return slot >= 0 && tapWhenThere("vocaStudy_mc.page_m.content_m._mc.ex_" + std::to_string(slot)); }
+    bool pick(int slot) {
+        return slot >= 0 && tapWhenThere("vocaStudy_mc.page_m.content_m._mc.ex_" + std::to_string(slot));
+    }
     bool pickRight() { return pick(slotShowing(rightText())); }
     bool pickWrong() {
         const int right = slotShowing(rightText());
@@ -112,7 +120,8 @@ struct RunDriver {
     // Taps the button of the popup over the page once it is live.
     bool nextStep() {
         for (int i = 0; i < 300; ++i) {
-            for (const char* b : {"step_mc.bgPaper_m.btn_start", "step_mc.bgPaper_m._mc.btn_start", "step_mc.bgPaper_m._mc.btn_next"})
+            for (const char* b :
+                 {"step_mc.bgPaper_m.btn_start", "step_mc.bgPaper_m._mc.btn_start", "step_mc.bgPaper_m._mc.btn_next"})
                 if (node(b)) {
                     h.frames(2);
                     return tapWhenThere(b);

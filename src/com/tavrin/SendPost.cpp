@@ -37,9 +37,7 @@ std::string SendPost::addressOf(const std::string& url) {
 }
 
 SendPost::SendPost(Fields urlVar, const std::string& url)
-    : fields_(std::move(urlVar)),
-      url_(addressOf(url)),
-      path_(platform::urlPath(url_)),
+    : fields_(std::move(urlVar)), url_(addressOf(url)), path_(platform::urlPath(url_)),
       changesState_(changesServerState(path_)) {
     const bool hasId = std::any_of(fields_.begin(), fields_.end(), [](const auto& f) { return f.first == REQUEST_ID; });
     if (changesState_ && !hasId) fields_.emplace_back(REQUEST_ID, newRequestId());
@@ -94,9 +92,9 @@ void SendPost::onIoError(platform::Event& e) {
     const std::string why = error ? error->text() : std::string("I/O error");
     errorText_ = why;
     const bool reached = !loader_ || loader_->mayHaveReached();
-    const Outcome outcome = !reached                               ? Outcome::NeverReached
-                            : loader_ && loader_->status() >= 400 ? Outcome::Refused
-                                                                   : Outcome::MayHaveReached;
+    const Outcome outcome = !reached          ? Outcome::NeverReached
+        : loader_ && loader_->status() >= 400 ? Outcome::Refused
+                                              : Outcome::MayHaveReached;
     if (changesState_ && reached) {
         // The server may have stored it: a second copy could draw, save or credit twice.
         platform::trace("SendPost: " + path_ + " 전송 실패 (" + why + "), 서버에 닿았을 수 있어 다시 보내지 않습니다.");

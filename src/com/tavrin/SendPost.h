@@ -48,13 +48,13 @@ public:
 
     // How the request ended, for the caller's message and its choice to offer a resend.
     enum class Outcome {
-        Pending,         // not sent yet, or under way
-        Replied,         // "save_end": the reply is an XML document
-        NeverReached,    // "save_error": the last transfer failed before anything was sent
+        Pending,  // not sent yet, or under way
+        Replied,  // "save_end": the reply is an XML document
+        NeverReached,  // "save_error": the last transfer failed before anything was sent
         MayHaveReached,  // "save_error": the transfer failed after the server may have acted
-                         // on it (a cut or timed-out reply)
-        Refused,         // "save_error": the server answered with an HTTP error status
-        Faulty,          // "save_error": the reply is not an XML document
+        // on it (a cut or timed-out reply)
+        Refused,  // "save_error": the server answered with an HTTP error status
+        Faulty,  // "save_error": the reply is not an XML document
     };
 
     // The name of the request id field of state-changing requests.

@@ -18,8 +18,8 @@ public:
     // The text form for the debug output.
     std::string toString() const {
         return "[SavePostEvent type=\"" + type() + "\" bubbles=" + (bubbles() ? "true" : "false") +
-               " cancelable=" + (cancelable() ? "true" : "false") +
-               " eventPhase=" + std::to_string(static_cast<int>(eventPhase())) + "]";
+            " cancelable=" + (cancelable() ? "true" : "false") +
+            " eventPhase=" + std::to_string(static_cast<int>(eventPhase())) + "]";
     }
 };
 

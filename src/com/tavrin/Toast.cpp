@@ -82,11 +82,9 @@ void Toast::start() {
     }
     using platform::easing::linear;
     switch (step_) {
-    case 0: tween_ = std::make_shared<platform::Tween>(toast_mc_, "alpha", linear, 0, 1, FADE_SEC); break;
-    case 1:
-        tween_ = std::make_shared<platform::Tween>(toast_mc_, "alpha", linear, 1, 1, double(viewSec));
-        break;
-    default: tween_ = std::make_shared<platform::Tween>(toast_mc_, "alpha", linear, 1, 0, FADE_SEC); break;
+        case 0: tween_ = std::make_shared<platform::Tween>(toast_mc_, "alpha", linear, 0, 1, FADE_SEC); break;
+        case 1: tween_ = std::make_shared<platform::Tween>(toast_mc_, "alpha", linear, 1, 1, double(viewSec)); break;
+        default: tween_ = std::make_shared<platform::Tween>(toast_mc_, "alpha", linear, 1, 0, FADE_SEC); break;
     }
     tween_->addEventListener(platform::events::MOTION_FINISH, this, &Toast::onStepEnd);
 }

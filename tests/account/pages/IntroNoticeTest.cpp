@@ -42,7 +42,8 @@ TEST_F(IntroNoticeTest, FromTheHomePageTheLastScreenOpensTheSiteAndGoesBackHome)
 
 TEST_F(IntroNoticeTest, OnlyTheFirstNoticeShowsAndItsCloseLeadsHome) {
     writeFile("popup/n1.bmp", bmpBytes(200, 100));
-    signInWith("<NOTICE_LIST>" + notice("n1.bmp", "https://x") + notice("n2.bmp") + notice("n3.bmp") + "</NOTICE_LIST>");
+    signInWith("<NOTICE_LIST>" + notice("n1.bmp", "https://x") + notice("n2.bmp") + notice("n3.bmp") +
+               "</NOTICE_LIST>");
     ASSERT_EQ(Tamsel::cur_page, Tamsel::NOTICEEVENT_PAGE);
     EXPECT_EQ(homeBuilds, 0);
     // Every notice is kept whole, its title too (not shown).

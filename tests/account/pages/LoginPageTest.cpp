@@ -32,7 +32,8 @@ struct LoginPageTest : PagesTest {
         settle();
         ASSERT_EQ(Tamsel::cur_page, Tamsel::SELGENIE_PAGE);
     }
-    std::string guestReply(const std::string& files = "<FILE_VERSION/>", const std::string& notices = "<NOTICE_LIST/>") {
+    std::string guestReply(const std::string& files = "<FILE_VERSION/>",
+                           const std::string& notices = "<NOTICE_LIST/>") {
         return "<data><LOGIN>true</LOGIN>" + notices + files + "</data>";
     }
 };
@@ -218,13 +219,15 @@ TEST_F(LoginPageTest, APageEndedWhileItsRequestIsOutIgnoresTheLateReply) {
 
 TEST_F(LoginPageTest, GuestEntrySetsTheFixedProfileAndPutsPacksAtTheirLevel) {
     toLoginPage();
-    h.net().on(Tamsel::LOGIN_TRIAL_URL).reply(
-        200, guestReply("<FILE_VERSION>"
-                        "<FILE><LEVEL>2</LEVEL><FILENAME>c.dat</FILENAME><VERSION>1</VERSION></FILE>"
-                        "<FILE><LEVEL>0</LEVEL><FILENAME>a.dat</FILENAME><VERSION>4</VERSION></FILE>"
-                        "<FILE><LEVEL>4294967295</LEVEL><FILENAME>z.dat</FILENAME><VERSION>1</VERSION></FILE>"
-                        "<FILE><LEVEL>1</LEVEL><FILENAME>b.dat</FILENAME><VERSION>2</VERSION></FILE>"
-                        "</FILE_VERSION>"));
+    h.net()
+        .on(Tamsel::LOGIN_TRIAL_URL)
+        .reply(200,
+               guestReply("<FILE_VERSION>"
+                          "<FILE><LEVEL>2</LEVEL><FILENAME>c.dat</FILENAME><VERSION>1</VERSION></FILE>"
+                          "<FILE><LEVEL>0</LEVEL><FILENAME>a.dat</FILENAME><VERSION>4</VERSION></FILE>"
+                          "<FILE><LEVEL>4294967295</LEVEL><FILENAME>z.dat</FILENAME><VERSION>1</VERSION></FILE>"
+                          "<FILE><LEVEL>1</LEVEL><FILENAME>b.dat</FILENAME><VERSION>2</VERSION></FILE>"
+                          "</FILE_VERSION>"));
     ASSERT_TRUE(h.tap("loginPage.exLogin_btn"));
     settle();
     ASSERT_EQ(posts(Tamsel::LOGIN_TRIAL_URL), 1u);
@@ -260,8 +263,11 @@ TEST_F(LoginPageTest, AFailedGuestEntryAsksAgainUntilItGetsThrough) {
     toLoginPage();
     auto& rule = h.net().on(Tamsel::LOGIN_TRIAL_URL);
     for (int i = 0; i < 8; ++i) rule.fail("offline");
-    rule.reply(200, guestReply("<FILE_VERSION/>",
-                               "<NOTICE_LIST><NOTICE_POPUP><TITLE>t</TITLE><IMAGE></IMAGE><LINK></LINK></NOTICE_POPUP></NOTICE_LIST>"));
+    rule.reply(
+        200,
+        guestReply(
+            "<FILE_VERSION/>",
+            "<NOTICE_LIST><NOTICE_POPUP><TITLE>t</TITLE><IMAGE></IMAGE><LINK></LINK></NOTICE_POPUP></NOTICE_LIST>"));
     ASSERT_TRUE(h.tap("loginPage.exLogin_btn"));
     settle();
     EXPECT_EQ(boxText(), "로그인 오류입니다. 다시 시도하겠습니다.");
@@ -284,7 +290,9 @@ TEST_F(LoginPageTest, ARefusedGuestThenAMemberLeavesNoGuestRecords) {
     reply.study =
         "<STUDY><VOCASTUDY><UNITINFO>1|1|0|2|261220|12|2|0|1</UNITINFO></VOCASTUDY><BEANGAME/><VALLEYGAME/></STUDY>";
     serveLogins();
-    h.net().on(Tamsel::LOGIN_TRIAL_URL).reply(200, "<data><LOGIN>false</LOGIN><MSG>지금은 체험할 수 없어요.</MSG></data>");
+    h.net()
+        .on(Tamsel::LOGIN_TRIAL_URL)
+        .reply(200, "<data><LOGIN>false</LOGIN><MSG>지금은 체험할 수 없어요.</MSG></data>");
     toLoginPage();
     ASSERT_TRUE(h.tap("loginPage.exLogin_btn"));
     settle();
@@ -369,11 +377,14 @@ TEST_F(LoginPageTest, AFirstGenieSaveRefusedOrFailedOnTheMemberRoadLeavesTheChoi
         bool refused;  // else the transfer fails after its resends
         const char* box;
     };
-    for (const Case c : {Case{true, "오늘은 지니를 고를 수 없어요."}, Case{false, "통신 오류입니다. 다시 시도해 주세요."}}) {
+    for (const Case c :
+         {Case{true, "오늘은 지니를 고를 수 없어요."}, Case{false, "통신 오류입니다. 다시 시도해 주세요."}}) {
         h.net().clearRules();
         serveLogins();
         if (c.refused)
-            h.net().on(Tamsel::SELGENIE_SAVE_URL).reply(200, std::string("<data><RS>false</RS><MSG>") + c.box + "</MSG></data>");
+            h.net()
+                .on(Tamsel::SELGENIE_SAVE_URL)
+                .reply(200, std::string("<data><RS>false</RS><MSG>") + c.box + "</MSG></data>");
         else
             h.net().on(Tamsel::SELGENIE_SAVE_URL).fail("connection refused");
         const std::size_t logins = posts(Tamsel::LOGIN_URL);

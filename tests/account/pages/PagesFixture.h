@@ -68,13 +68,34 @@ inline std::string bmpBytes(int w, int h) {
     const int row = (w * 3 + 3) & ~3;
     const std::uint32_t dataSize = static_cast<std::uint32_t>(row * h), fileSize = 54 + dataSize;
     std::string s = "BM";
-    auto u16 = [&](std::uint32_t v) { s += char(v & 0xFF); s += char((v >> 8) & 0xFF); };
-    auto u32 = [&](std::uint32_t v) { u16(v & 0xFFFF); u16(v >> 16); };
-    u32(fileSize); u32(0); u32(54);
-    u32(40); u32(static_cast<std::uint32_t>(w)); u32(static_cast<std::uint32_t>(h)); u16(1); u16(24);
-    u32(0); u32(dataSize); u32(2835); u32(2835); u32(0); u32(0);
+    auto u16 = [&](std::uint32_t v) {
+        s += char(v & 0xFF);
+        s += char((v >> 8) & 0xFF);
+    };
+    auto u32 = [&](std::uint32_t v) {
+        u16(v & 0xFFFF);
+        u16(v >> 16);
+    };
+    u32(fileSize);
+    u32(0);
+    u32(54);
+    u32(40);
+    u32(static_cast<std::uint32_t>(w));
+    u32(static_cast<std::uint32_t>(h));
+    u16(1);
+    u16(24);
+    u32(0);
+    u32(dataSize);
+    u32(2835);
+    u32(2835);
+    u32(0);
+    u32(0);
     for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) { s += char(0x4A); s += char(0xA9); s += char(0xF2); }
+        for (int x = 0; x < w; ++x) {
+            s += char(0x4A);
+            s += char(0xA9);
+            s += char(0xF2);
+        }
         s.append(static_cast<std::size_t>(row - w * 3), '\0');
     }
     return s;
@@ -198,12 +219,11 @@ protected:
     }
     void serveAccountForms() {
         h.net().on(Tamsel::UID_EXIST_URL).respond([this](const platform::FakeRequest& r) {
-            return ok200(std::string("<data><RS>") + (accounts.count(r.field("chkID")) ? "1" : "0") +
-                                                "</RS></data>");
+            return ok200(std::string("<data><RS>") + (accounts.count(r.field("chkID")) ? "1" : "0") + "</RS></data>");
         });
         h.net().on(Tamsel::NICKNAME_EXIST_URL).respond([this](const platform::FakeRequest& r) {
             return ok200(std::string("<data><RS>") + (takenNicks.count(r.field("chkNick")) ? "1" : "0") +
-                                                "</RS></data>");
+                         "</RS></data>");
         });
         h.net().on(Tamsel::MEMBER_REG_URL).respond([this](const platform::FakeRequest& r) {
             if (accounts.count(r.field("id"))) return ok200("<data><RS>0</RS></data>");

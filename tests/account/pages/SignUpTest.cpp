@@ -143,8 +143,9 @@ TEST_F(SignUpTest, FirstRunFromTheIntroToTheHomePage) {
     std::vector<std::string> names;
     for (const auto& [k, v] : reg.form) names.push_back(k);
     // The request id last: the service knows a copy of the sign-up by it.
-    EXPECT_EQ(names, (std::vector<std::string>{"id", "pass", "name", "nickname", "gender", "phone", "charID",
-                                               "basicFace", "reqID"}));
+    EXPECT_EQ(names,
+              (std::vector<std::string>{"id", "pass", "name", "nickname", "gender", "phone", "charID", "basicFace",
+                                        "reqID"}));
     EXPECT_EQ(reg.field("pass"), "abc123");
     EXPECT_EQ(reg.field("name"), "김민지");
     EXPECT_EQ(reg.field("gender"), "0");
@@ -406,7 +407,8 @@ TEST_F(SignUpTest, ThePrefixFieldOpensTheListAndAnUnchosenPrefixIsTheArtsOwn) {
     EXPECT_FALSE(h.visibleOnScreen("memberReg.bl_seldown"));
     const char* prefixes[] = {"010", "011", "016", "017", "018", "019"};
     for (int i = 1; i <= 6; ++i)
-        EXPECT_EQ(textOf("tamsel.main_mc.memberReg.bl_seldown.btn_down_" + std::to_string(i) + ".txt"), prefixes[i - 1]);
+        EXPECT_EQ(textOf("tamsel.main_mc.memberReg.bl_seldown.btn_down_" + std::to_string(i) + ".txt"),
+                  prefixes[i - 1]);
     ASSERT_TRUE(h.tap("memberReg.phone1_txt"));
     EXPECT_TRUE(h.visibleOnScreen("memberReg.bl_seldown"));
     ASSERT_TRUE(h.tap("memberReg.phone1_txt"));

@@ -317,7 +317,8 @@ TEST_F(PagesTest, ServerClockGapTable) {
         {"2026122609000x", 0, 0},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(LoginReply::gapTimeOf(c.server, device + c.deviceOffsetMs), c.gap) << c.server << " " << c.deviceOffsetMs;
+        EXPECT_EQ(LoginReply::gapTimeOf(c.server, device + c.deviceOffsetMs), c.gap)
+            << c.server << " " << c.deviceOffsetMs;
 }
 
 TEST_F(PagesTest, VersionsCompareByTheirNumberedParts) {
@@ -325,9 +326,8 @@ TEST_F(PagesTest, VersionsCompareByTheirNumberedParts) {
         const char* server;
         bool newer;
     };
-    const Case cases[] = {{"0.0.14", false}, {"0.0.9", false},  {"0.0.15", true},  {"0.0.100", true},
-                          {"0.1", true},     {"1.0.0", true},   {"0.0.014", false}, {"", false},
-                          {"0.0.14.1", true}, {"0.0", false}};
+    const Case cases[] = {{"0.0.14", false}, {"0.0.9", false},   {"0.0.15", true}, {"0.0.100", true},  {"0.1", true},
+                          {"1.0.0", true},   {"0.0.014", false}, {"", false},      {"0.0.14.1", true}, {"0.0", false}};
     for (const auto& c : cases) EXPECT_EQ(LoginReply::isOlderVersion("0.0.14", c.server), c.newer) << c.server;
 }
 

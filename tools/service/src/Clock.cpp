@@ -64,8 +64,8 @@ std::optional<int64_t> Clock::parseLocal14(const std::string& text) {
   tm.tm_min = part(10, 2);
   tm.tm_sec = part(12, 2);
   tm.tm_isdst = -1;
-  if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 ||
-      tm.tm_min > 59 || tm.tm_sec > 60) {
+  if (tm.tm_mon < 0 || tm.tm_mon > 11 || tm.tm_mday < 1 || tm.tm_mday > 31 || tm.tm_hour > 23 || tm.tm_min > 59 ||
+      tm.tm_sec > 60) {
     return std::nullopt;
   }
   const std::time_t t = std::mktime(&tm);
@@ -75,22 +75,20 @@ std::optional<int64_t> Clock::parseLocal14(const std::string& text) {
 
 int64_t Clock::nowMs() const {
   using namespace std::chrono;
-  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() +
-         shiftMs_.load();
+  return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count() + shiftMs_.load();
 }
 
 std::string Clock::serverTime14() const {
   const std::tm tm = localTm(nowMs());
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1,
-                tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
+  std::snprintf(buf, sizeof buf, "%04d%02d%02d%02d%02d%02d", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour,
+                tm.tm_min, tm.tm_sec);
   return buf;
 }
 
 int64_t Clock::todayDays() const {
   const std::tm tm = localTm(nowMs());
-  return daysFromCivil(tm.tm_year + 1900, static_cast<unsigned>(tm.tm_mon + 1),
-                       static_cast<unsigned>(tm.tm_mday));
+  return daysFromCivil(tm.tm_year + 1900, static_cast<unsigned>(tm.tm_mon + 1), static_cast<unsigned>(tm.tm_mday));
 }
 
 std::string Clock::todayDotted() const {

@@ -105,8 +105,7 @@ int Content::unitCount(int level) const {
   return n;
 }
 
-std::string packBytes(int64_t version,
-                      const std::vector<std::pair<std::string, std::string>>& sounds) {
+std::string packBytes(int64_t version, const std::vector<std::pair<std::string, std::string>>& sounds) {
   std::string out = std::to_string(version) + "|" + std::to_string(sounds.size()) + "|";
   for (const auto& [name, body] : sounds) {
     out += std::to_string(body.size()) + "^" + name + "|";
@@ -115,8 +114,7 @@ std::string packBytes(int64_t version,
   return out;
 }
 
-void Content::buildPacks(const fs::path& outDir,
-                         const std::map<std::string, int64_t>& versionOverride) {
+void Content::buildPacks(const fs::path& outDir, const std::map<std::string, int64_t>& versionOverride) {
   fs::create_directories(outDir);
   // Sounds by letter, in word-list order, each name once.
   std::map<char, std::vector<std::pair<std::string, std::string>>> byLetter;
@@ -147,11 +145,10 @@ void Content::buildPacks(const fs::path& outDir,
 bool Content::isBareName(const std::string& name) {
   if (name.empty() || name.size() > 128 || name.find("..") != std::string::npos) return false;
   const auto ok = [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '_' || c == '.' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '_' || c == '.' ||
+        c == '-';
   };
-  return std::isalnum(static_cast<unsigned char>(name[0])) &&
-         std::all_of(name.begin(), name.end(), ok);
+  return std::isalnum(static_cast<unsigned char>(name[0])) && std::all_of(name.begin(), name.end(), ok);
 }
 
 std::optional<fs::path> Content::downloadFile(const std::string& name) const {

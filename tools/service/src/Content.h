@@ -14,10 +14,10 @@ namespace service {
 struct Word {
   int level = 0;
   int unit = 0;
-  std::string word;          // English
-  std::string mean;          // Korean meaning
-  std::string snd;           // sound file name, e.g. "apple.mp3"
-  std::string sentence;      // example, marked word between '$' and '^'
+  std::string word;  // English
+  std::string mean;  // Korean meaning
+  std::string snd;  // sound file name, e.g. "apple.mp3"
+  std::string sentence;  // example, marked word between '$' and '^'
   std::string sentenceMean;  // Korean translation, marked span between '$' and '^'
 };
 
@@ -45,8 +45,7 @@ class Content {
 
   // Builds one pack per initial letter of the pack units' sound names into `outDir`
   // (atomically replaced). `versionOverride` replaces the version of a pack by name.
-  void buildPacks(const std::filesystem::path& outDir,
-                  const std::map<std::string, int64_t>& versionOverride = {});
+  void buildPacks(const std::filesystem::path& outDir, const std::map<std::string, int64_t>& versionOverride = {});
   // In name order: the list the login reply gives.
   const std::vector<Pack>& packs() const { return packs_; }
 
@@ -62,7 +61,6 @@ class Content {
 };
 
 // The pack bytes for the given sounds: "version|count|size^name|...|" then the bodies.
-std::string packBytes(int64_t version,
-                      const std::vector<std::pair<std::string, std::string>>& sounds);
+std::string packBytes(int64_t version, const std::vector<std::pair<std::string, std::string>>& sounds);
 
 }  // namespace service

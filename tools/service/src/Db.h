@@ -27,10 +27,7 @@ class Stmt {
   Stmt& bind(int i, double v);
   Stmt& bind(int i, std::string_view v);
   template <typename T>
-    requires std::is_integral_v<T>
-  Stmt& bind(int i, T v) {
-    return bind(i, static_cast<int64_t>(v));
-  }
+  requires std::is_integral_v<T> Stmt& bind(int i, T v) { return bind(i, static_cast<int64_t>(v)); }
   Stmt& bind(int i, const char* v) { return bind(i, std::string_view(v)); }
   Stmt& bind(int i, const std::string& v) { return bind(i, std::string_view(v)); }
 

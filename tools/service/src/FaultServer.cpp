@@ -55,21 +55,18 @@ void addressOf(socket_t sock, bool peer, std::string& ip, int& port) {
 
 class FaultStream : public httplib::Stream {
  public:
-  FaultStream(Connection& c, WireFault& wf, int readMs, int writeMs,
-              const std::atomic<socket_t>& listening)
+  FaultStream(Connection& c, WireFault& wf, int readMs, int writeMs, const std::atomic<socket_t>& listening)
       : c_(c), wf_(wf), readMs_(readMs), writeMs_(writeMs), listening_(listening) {}
 
   bool is_readable() const override {
-    return c_.pos < c_.len || (c_.ssl && SSL_pending(c_.ssl) > 0) ||
-           waitFor(c_.sock, POLLIN, readMs_);
+    return c_.pos < c_.len || (c_.ssl && SSL_pending(c_.ssl) > 0) || waitFor(c_.sock, POLLIN, readMs_);
   }
   bool is_writable() const override { return waitFor(c_.sock, POLLOUT, writeMs_); }
 
   ssize_t read(char* ptr, size_t size) override {
     if (c_.pos == c_.len) {
       if (!is_readable()) return -1;
-      const ssize_t n = c_.ssl ? SSL_read(c_.ssl, c_.buf, sizeof c_.buf)
-                               : ::recv(c_.sock, c_.buf, sizeof c_.buf, 0);
+      const ssize_t n = c_.ssl ? SSL_read(c_.ssl, c_.buf, sizeof c_.buf) : ::recv(c_.sock, c_.buf, sizeof c_.buf, 0);
       if (n <= 0) return -1;
       c_.pos = 0;
       c_.len = static_cast<size_t>(n);
@@ -108,28 +105,22 @@ class FaultStream : public httplib::Stream {
         if (!send(body + off, n)) return -1;
         off += n;
         bodySent_ += static_cast<int64_t>(n);
-        const auto pause = std::chrono::microseconds(static_cast<int64_t>(n) * 1000000 /
-                                                     wf_.bytesPerSecond);
+        const auto pause = std::chrono::microseconds(static_cast<int64_t>(n) * 1000000 / wf_.bytesPerSecond);
         if (!sleepUnlessStopped(pause)) return -1;
       }
     }
     return static_cast<ssize_t>(done + left);
   }
 
-  void get_remote_ip_and_port(std::string& ip, int& port) const override {
-    addressOf(c_.sock, true, ip, port);
-  }
-  void get_local_ip_and_port(std::string& ip, int& port) const override {
-    addressOf(c_.sock, false, ip, port);
-  }
+  void get_remote_ip_and_port(std::string& ip, int& port) const override { addressOf(c_.sock, true, ip, port); }
+  void get_local_ip_and_port(std::string& ip, int& port) const override { addressOf(c_.sock, false, ip, port); }
   socket_t socket() const override { return c_.sock; }
 
  private:
   bool send(const char* p, size_t n) {
     while (n > 0) {
       if (!waitFor(c_.sock, POLLOUT, writeMs_)) return false;
-      const ssize_t k = c_.ssl ? SSL_write(c_.ssl, p, static_cast<int>(n))
-                               : ::send(c_.sock, p, n, MSG_NOSIGNAL);
+      const ssize_t k = c_.ssl ? SSL_write(c_.ssl, p, static_cast<int>(n)) : ::send(c_.sock, p, n, MSG_NOSIGNAL);
       if (k <= 0) return false;
       p += k;
       n -= static_cast<size_t>(k);
@@ -141,9 +132,8 @@ class FaultStream : public httplib::Stream {
     const auto end = std::chrono::steady_clock::now() + d;
     while (std::chrono::steady_clock::now() < end) {
       if (listening_.load() == INVALID_SOCKET) return false;
-      std::this_thread::sleep_for(
-          std::min<std::chrono::steady_clock::duration>(std::chrono::milliseconds(20),
-                                                        end - std::chrono::steady_clock::now()));
+      std::this_thread::sleep_for(std::min<std::chrono::steady_clock::duration>(
+          std::chrono::milliseconds(20), end - std::chrono::steady_clock::now()));
     }
     return true;
   }
@@ -170,8 +160,7 @@ void FaultServer::enableTls(const std::string& certFile, const std::string& keyF
   if (!ctx) throw std::runtime_error("TLS context failed");
   SSL_CTX_set_min_proto_version(ctx, TLS1_2_VERSION);
   if (SSL_CTX_use_certificate_chain_file(ctx, certFile.c_str()) != 1 ||
-      SSL_CTX_use_PrivateKey_file(ctx, keyFile.c_str(), SSL_FILETYPE_PEM) != 1 ||
-      SSL_CTX_check_private_key(ctx) != 1) {
+      SSL_CTX_use_PrivateKey_file(ctx, keyFile.c_str(), SSL_FILETYPE_PEM) != 1 || SSL_CTX_check_private_key(ctx) != 1) {
     SSL_CTX_free(ctx);
     throw std::runtime_error("cannot load certificate " + certFile + " and key " + keyFile);
   }
@@ -197,8 +186,7 @@ bool FaultServer::process_and_close_socket(socket_t sock) {
     // Wait for the next request, giving up at the keep-alive time or when the server stops.
     bool ready = c.pos < c.len || (c.ssl && SSL_pending(c.ssl) > 0);
     const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(keep_alive_timeout_sec_);
-    while (!ready && svr_sock_.load() != INVALID_SOCKET &&
-           std::chrono::steady_clock::now() < until) {
+    while (!ready && svr_sock_.load() != INVALID_SOCKET && std::chrono::steady_clock::now() < until) {
       ready = waitFor(sock, POLLIN, 50);
     }
     if (!ready || svr_sock_.load() == INVALID_SOCKET) break;

@@ -1,7 +1,5 @@
 #include "Faults.h"
 
-
-
 namespace service {
 
 const char* faultName(FaultKind k) {
@@ -16,8 +14,7 @@ const char* faultName(FaultKind k) {
 }
 
 std::optional<FaultKind> faultFromName(const std::string& name) {
-  for (FaultKind k : {FaultKind::Drop, FaultKind::Status500, FaultKind::NotXml, FaultKind::Slow,
-                      FaultKind::Cut}) {
+  for (FaultKind k : {FaultKind::Drop, FaultKind::Status500, FaultKind::NotXml, FaultKind::Slow, FaultKind::Cut}) {
     if (name == faultName(k)) return k;
   }
   return std::nullopt;
@@ -49,7 +46,7 @@ std::string Faults::describe() const {
   std::string out;
   for (const Fault& f : armed_) {
     out += std::string("fault ") + faultName(f.kind) + " count=" + std::to_string(f.remaining) +
-           " param=" + std::to_string(f.param) + " path=" + f.pathPrefix + "\n";
+        " param=" + std::to_string(f.param) + " path=" + f.pathPrefix + "\n";
   }
   return out;
 }

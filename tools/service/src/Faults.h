@@ -10,11 +10,11 @@
 namespace service {
 
 enum class FaultKind {
-  Drop,       // the connection is closed without a reply
+  Drop,  // the connection is closed without a reply
   Status500,  // HTTP 500 with a short text body
-  NotXml,     // HTTP 200 whose body is no XML document
-  Slow,       // the reply body trickles at `param` bytes per second
-  Cut,        // the connection is closed after `param` bytes of the reply body
+  NotXml,  // HTTP 200 whose body is no XML document
+  Slow,  // the reply body trickles at `param` bytes per second
+  Cut,  // the connection is closed after `param` bytes of the reply body
 };
 
 const char* faultName(FaultKind k);
@@ -44,7 +44,7 @@ class Faults {
 struct WireFault {
   bool drop = false;
   int64_t bytesPerSecond = 0;  // 0: full speed
-  int64_t cutAfter = -1;       // body bytes, -1: never
+  int64_t cutAfter = -1;  // body bytes, -1: never
 };
 
 // The wire fault of the request that the calling thread is answering (null outside one).

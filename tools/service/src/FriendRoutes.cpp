@@ -93,8 +93,10 @@ std::string friendAllow(Context& c, const Form& f) {
   if (!from || !allow || (*allow != 0 && *allow != 1)) return refusal("RS", kBadRequest);
   if (!c.store.hasRequest(*from, user->uidx)) return refusal("RS", "이미 처리된 친구 신청이에요.");
   c.store.db().transaction([&] {
-    if (*allow == 1) c.store.befriend(user->uidx, *from);
-    else c.store.dropRequest(*from, user->uidx);
+    if (*allow == 1)
+      c.store.befriend(user->uidx, *from);
+    else
+      c.store.dropRequest(*from, user->uidx);
   });
   return *allow == 1 ? accepted({{"KIND", "1"}, {"MSG", "친구가 되었어요."}})
                      : accepted({{"KIND", "0"}, {"MSG", "친구 신청을 거절했어요."}});
@@ -199,8 +201,7 @@ std::string friendWriteNote(Context& c, const Form& f) {
   if (back && back->ban != 0) return refusal("RS", "쪽지를 받을 수 없는 친구예요.");
   const auto itemId = f.integer("itemID"), itemNum = f.integer("itemNum");
   const auto genieId = f.integer("genieID"), face = f.integer("genieFace");
-  if (!itemId || !itemNum || !genieId || !face || !rules::isFace(*face) ||
-      !c.store.genie(user->uidx, *genieId)) {
+  if (!itemId || !itemNum || !genieId || !face || !rules::isFace(*face) || !c.store.genie(user->uidx, *genieId)) {
     return refusal("RS", kBadRequest);
   }
   const std::string& content = f.text("content");
@@ -215,7 +216,7 @@ std::string friendWriteNote(Context& c, const Form& f) {
     }
     const auto today = c.store.todayPresents(user->uidx);
     free = link->friendship >= rules::kBestFriendship && today.size() < rules::kFreePresentsADay &&
-           std::find(today.begin(), today.end(), *to) == today.end();
+        std::find(today.begin(), today.end(), *to) == today.end();
     if (!free && c.store.itemCount(user->uidx, *itemId) < 1) return refusal("RS", "간식이 부족해요.");
   }
   const int64_t plus = kNoteFriendship + (present ? kPresentFriendship : 0);
@@ -233,8 +234,8 @@ std::string friendWriteNote(Context& c, const Form& f) {
     c.store.addNote(*to, n);
     c.store.addFriendship(user->uidx, *to, plus);
   });
-  return accepted({{"PLUSFRIENDSHIP", std::to_string(plus)},
-                   {"MSG", present ? "쪽지와 선물을 보냈어요." : "쪽지를 보냈어요."}});
+  return accepted(
+      {{"PLUSFRIENDSHIP", std::to_string(plus)}, {"MSG", present ? "쪽지와 선물을 보냈어요." : "쪽지를 보냈어요."}});
 }
 
 // "/app/t9d/friend_ban.html": uIdx, uid, f_uIdx, isBan (1 block, 0 unblock).

@@ -29,10 +29,8 @@ constexpr std::array<std::pair<int64_t, int>, 10> kSnackIds = {
 // Big handfuls (8 and more) are rare.
 constexpr std::array<std::pair<int64_t, int>, 10> kSnackCounts = {
     {{1, 20}, {2, 20}, {3, 18}, {4, 14}, {5, 10}, {6, 8}, {7, 5}, {8, 3}, {9, 1}, {10, 1}}};
-constexpr std::array<std::pair<int64_t, int>, 11> kItems = {{{11, 14}, {12, 14}, {13, 14},
-                                                             {14, 12}, {15, 9}, {16, 5},
-                                                             {17, 8}, {18, 4}, {19, 3},
-                                                             {20, 6}, {21, 2}}};
+constexpr std::array<std::pair<int64_t, int>, 11> kItems = {
+    {{11, 14}, {12, 14}, {13, 14}, {14, 12}, {15, 9}, {16, 5}, {17, 8}, {18, 4}, {19, 3}, {20, 6}, {21, 2}}};
 
 // "/app/t9d/gacha.html": uIdx, uid, kind (0 snack, 1 item, 2 genie).
 // The app reads RS ("false" refused, with MSG), two SNACK (SNACKID, SNACKNUM), the first ITEM

@@ -84,9 +84,8 @@ void addWordList(pugi::xml_node root, const std::vector<const Word*>& words) {
 std::string unitInfo(const ProgressRow& r, bool voca, int64_t today) {
   char date[16];
   std::snprintf(date, sizeof date, "%06lld", static_cast<long long>(r.endDate));
-  std::string s = std::to_string(r.level) + "|" + std::to_string(r.unit) + "|" +
-                  std::to_string(r.point) + "|" + std::to_string(r.star) + "|" + date + "|" +
-                  std::to_string(r.studyMin) + "|" + std::to_string(r.kind) + "|";
+  std::string s = std::to_string(r.level) + "|" + std::to_string(r.unit) + "|" + std::to_string(r.point) + "|" +
+      std::to_string(r.star) + "|" + date + "|" + std::to_string(r.studyMin) + "|" + std::to_string(r.kind) + "|";
   if (voca) s += std::to_string(rules::dueReview(r.kind, r.stageDay, today)) + "|";
   return s + std::to_string(r.reNum);
 }

@@ -6,9 +6,7 @@
 
 namespace service {
 
-Reply::Reply() {
-  root_ = doc_.append_child("DATA");
-}
+Reply::Reply() { root_ = doc_.append_child("DATA"); }
 
 std::string Reply::str() const {
   std::ostringstream out;
@@ -33,9 +31,7 @@ pugi::xml_node add(pugi::xml_node parent, const char* name, int64_t value) {
 pugi::xml_node add(pugi::xml_node parent, const char* name, int value) {
   return add(parent, name, std::to_string(value));
 }
-pugi::xml_node add(pugi::xml_node parent, const char* name, double value) {
-  return add(parent, name, realText(value));
-}
+pugi::xml_node add(pugi::xml_node parent, const char* name, double value) { return add(parent, name, realText(value)); }
 pugi::xml_node list(pugi::xml_node parent, const char* name) { return parent.append_child(name); }
 
 std::string realText(double v) {

@@ -18,8 +18,8 @@ namespace service {
 
 struct Settings {
   std::string appVersion = "0.0.14";  // the newest app version, sent as VERSION
-  std::string userKeySeparator = "|"; // between the id and the index in USERKEY (the app's default)
-  HexCase hexCase = HexCase::Lower;   // of every digest compared or sent
+  std::string userKeySeparator = "|";  // between the id and the index in USERKEY (the app's default)
+  HexCase hexCase = HexCase::Lower;  // of every digest compared or sent
 };
 
 // The form fields of one request (URL-encoded UTF-8, already decoded).

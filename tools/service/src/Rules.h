@@ -9,9 +9,9 @@
 namespace service::rules {
 
 struct Character {
-  double phy, mana, dex;           // start stats
+  double phy, mana, dex;  // start stats
   double growPhy, growMana, growDex;  // per level
-  uint32_t limitLevel;             // starting level limit
+  uint32_t limitLevel;  // starting level limit
 };
 
 // Characters 1 to 6 (index 0 unused).

@@ -46,9 +46,7 @@ void addList(pugi::xml_node root, const char* name, const std::vector<Reward>& r
   }
 }
 
-int64_t pick(std::mt19937& rng, int64_t lo, int64_t hi) {
-  return std::uniform_int_distribution<int64_t>(lo, hi)(rng);
-}
+int64_t pick(std::mt19937& rng, int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng); }
 
 }  // namespace
 
@@ -71,8 +69,8 @@ void RunRewards::open(Store& store, int64_t uidx, Module m, const Run& run) {
   store.db().run(
       "INSERT OR REPLACE INTO runs(uidx, module, level, unit, started_ms, rewarded, success, "
       "fail, end_form, end_reply) VALUES(?, ?, ?, ?, ?, ?, ?, ?, NULL, NULL)",
-      uidx, moduleName(m), run.level, run.unit, run.startedMs, int64_t{run.rewarded ? 1 : 0},
-      listText(run.success), listText(run.fail));
+      uidx, moduleName(m), run.level, run.unit, run.startedMs, int64_t{run.rewarded ? 1 : 0}, listText(run.success),
+      listText(run.fail));
 }
 
 void RunRewards::addLists(pugi::xml_node root, const Run& run) {
@@ -81,9 +79,8 @@ void RunRewards::addLists(pugi::xml_node root, const Run& run) {
   addList(root, "FailRewardList", run.rewarded ? run.fail : none);
 }
 
-std::optional<std::string> RunRewards::end(
-    Store& store, int64_t uidx, Module m, int64_t level, int64_t unit, const Form& form,
-    const std::function<std::string(const Run&)>& finish) {
+std::optional<std::string> RunRewards::end(Store& store, int64_t uidx, Module m, int64_t level, int64_t unit,
+                                           const Form& form, const std::function<std::string(const Run&)>& finish) {
   std::optional<std::string> reply;
   store.db().transaction([&] {
     Run run;
@@ -108,14 +105,12 @@ std::optional<std::string> RunRewards::end(
       }
     }
     if (ended) {
-      reply = endForm == formText(form) ? endReply
-                                        : refusal("RS", "이미 끝난 학습이에요. 다시 시작해 주세요.");
+      reply = endForm == formText(form) ? endReply : refusal("RS", "이미 끝난 학습이에요. 다시 시작해 주세요.");
       return;
     }
     reply = finish(run);
-    store.db().run(
-        "UPDATE runs SET end_form = ?, end_reply = ? WHERE uidx = ? AND module = ?",
-        formText(form), *reply, uidx, moduleName(m));
+    store.db().run("UPDATE runs SET end_form = ?, end_reply = ? WHERE uidx = ? AND module = ?", formText(form), *reply,
+                   uidx, moduleName(m));
   });
   return reply;
 }

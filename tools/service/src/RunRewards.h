@@ -27,9 +27,9 @@ inline constexpr int64_t kRewardCoin = 1, kRewardRuby = 2;
 struct Run {
   int64_t level = 0, unit = 0;
   int64_t startedMs = 0;
-  bool rewarded = false;        // one of today's units: its lists are offered and credited
+  bool rewarded = false;  // one of today's units: its lists are offered and credited
   std::vector<Reward> success;  // won by a cleared run
-  std::vector<Reward> fail;     // the consolation of a run not cleared
+  std::vector<Reward> fail;  // the consolation of a run not cleared
 };
 
 struct Credit {
@@ -52,9 +52,8 @@ class RunRewards {
   // transaction with the end mark. A second end of an ended run with the same fields answers the
   // stored reply and runs nothing; with other fields it is refused. Nothing when no run of
   // that unit was started.
-  static std::optional<std::string> end(Store& store, int64_t uidx, Module m, int64_t level,
-                                        int64_t unit, const Form& form,
-                                        const std::function<std::string(const Run&)>& finish);
+  static std::optional<std::string> end(Store& store, int64_t uidx, Module m, int64_t level, int64_t unit,
+                                        const Form& form, const std::function<std::string(const Run&)>& finish);
 
   // Adds the coins and rubies of a list to the member's counters.
   static Credit credit(Store& store, int64_t uidx, const std::vector<Reward>& rewards);

@@ -63,17 +63,15 @@ void Service::start() {
     secure_ = std::make_unique<FaultServer>();
     secure_->enableTls(cfg_.certFile, cfg_.keyFile);
     install(*secure_);
-    tlsPort_ = cfg_.tlsPort == 0
-                   ? secure_->bind_to_any_port(cfg_.host)
-                   : (secure_->bind_to_port(cfg_.host, cfg_.tlsPort) ? cfg_.tlsPort : -1);
+    tlsPort_ = cfg_.tlsPort == 0 ? secure_->bind_to_any_port(cfg_.host)
+                                 : (secure_->bind_to_port(cfg_.host, cfg_.tlsPort) ? cfg_.tlsPort : -1);
     if (tlsPort_ < 0) throw std::runtime_error("cannot listen on TLS port " + std::to_string(cfg_.tlsPort));
   }
   threads_.emplace_back([this] { plain_->listen_after_bind(); });
   if (secure_) threads_.emplace_back([this] { secure_->listen_after_bind(); });
   // A stop before the accept loops run would be lost: wait until both are up.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while ((!plain_->is_running() || (secure_ && !secure_->is_running())) &&
-         std::chrono::steady_clock::now() < until) {
+  while ((!plain_->is_running() || (secure_ && !secure_->is_running())) && std::chrono::steady_clock::now() < until) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
 }
@@ -92,13 +90,10 @@ void Service::install(FaultServer& s) {
   s.set_read_timeout(5, 0);
   s.set_write_timeout(5, 0);
   if (cfg_.control) {
-    s.Post(R"(/__control/([a-z0-9]+))",
-           [this](const httplib::Request& q, httplib::Response& r) { onControl(q, r); });
-    s.Get(R"(/__control/([a-z0-9]+))",
-          [this](const httplib::Request& q, httplib::Response& r) { onControl(q, r); });
+    s.Post(R"(/__control/([a-z0-9]+))", [this](const httplib::Request& q, httplib::Response& r) { onControl(q, r); });
+    s.Get(R"(/__control/([a-z0-9]+))", [this](const httplib::Request& q, httplib::Response& r) { onControl(q, r); });
   }
-  s.Get(R"(/app/t9d/down/(.*))",
-        [this](const httplib::Request& q, httplib::Response& r) { onDownload(q, r); });
+  s.Get(R"(/app/t9d/down/(.*))", [this](const httplib::Request& q, httplib::Response& r) { onDownload(q, r); });
   s.Post(R"(/.*)", [this](const httplib::Request& q, httplib::Response& r) { onPost(q, r); });
   s.set_exception_handler([](const httplib::Request&, httplib::Response& r, const std::exception_ptr&) {
     r.status = 500;
@@ -248,12 +243,10 @@ void Service::onControl(const httplib::Request& req, httplib::Response& res) {
     }
   } else if (what == "state") {
     reply = "port " + std::to_string(port_) + "\ntls " + std::to_string(tlsPort_) + "\nshift " +
-            std::to_string(clock_.shiftMs()) + "\nservertime " + clock_.serverTime14() + "\n" +
-            faults_.describe();
+        std::to_string(clock_.shiftMs()) + "\nservertime " + clock_.serverTime14() + "\n" + faults_.describe();
     std::lock_guard lock(mutex_);
     for (const Pack& p : content_->packs()) {
-      reply += "pack " + p.name + " version=" + std::to_string(p.version) +
-               " size=" + std::to_string(p.size) + "\n";
+      reply += "pack " + p.name + " version=" + std::to_string(p.version) + " size=" + std::to_string(p.size) + "\n";
     }
   } else {
     res.status = 404;

@@ -23,13 +23,13 @@ namespace service {
 
 struct ServiceConfig {
   std::string host = "127.0.0.1";
-  int port = 0;     // plain HTTP; 0 picks a free port
+  int port = 0;  // plain HTTP; 0 picks a free port
   int tlsPort = 0;  // HTTPS, only with certFile and keyFile; 0 picks a free port
   std::string certFile, keyFile;
   std::filesystem::path dataDir = std::filesystem::path(TAMSEL_SERVICE_DIR) / "data";
   std::filesystem::path contentDir = std::filesystem::path(TAMSEL_SERVICE_DIR) / "content";
   bool control = false;  // serve "/__control/..."
-  bool log = false;      // one line per request on stderr (field names only)
+  bool log = false;  // one line per request on stderr (field names only)
   std::optional<uint32_t> seed;  // draws; random when absent
   Settings settings;
 };

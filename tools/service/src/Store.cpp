@@ -136,8 +136,9 @@ CREATE TABLE IF NOT EXISTS notices(
   active INTEGER NOT NULL DEFAULT 1);
 )SQL";
 
-constexpr const char* kTables[] = {"bean_runs", "valley_runs", "runs", "course_modes", "today_presents", "presents", "notes", "friend_requests",
-                                   "friends", "progress", "items", "genies", "notices", "users"};
+constexpr const char* kTables[] = {
+    "bean_runs",       "valley_runs", "runs",     "course_modes", "today_presents", "presents", "notes",
+    "friend_requests", "friends",     "progress", "items",        "genies",         "notices",  "users"};
 
 User readUser(Stmt& s) {
   User u;
@@ -229,8 +230,7 @@ int64_t Store::createUser(const NewUser& u) {
   db_.run(
       "INSERT INTO users(uid, pass, name, nickname, gender, phone, coin, created_day) "
       "VALUES(?, ?, ?, ?, ?, ?, ?, ?)",
-      u.uid, sha256Hex(u.password), u.name, u.nickname, u.gender, u.phone, int64_t{10000},
-      clock_.todayDays());
+      u.uid, sha256Hex(u.password), u.name, u.nickname, u.gender, u.phone, int64_t{10000}, clock_.todayDays());
   const int64_t uidx = db_.lastInsertId();
   if (rules::isCharacter(u.charId)) {
     addGenie(uidx, u.charId, rules::isFace(u.face) ? u.face : 3, true);
@@ -241,20 +241,17 @@ int64_t Store::createUser(const NewUser& u) {
 }
 
 int64_t Store::addCoins(int64_t uidx, int64_t delta) {
-  db_.run("UPDATE users SET coin = MIN(?, MAX(0, coin + ?)) WHERE uidx = ?", rules::kMaxCounter,
-          delta, uidx);
+  db_.run("UPDATE users SET coin = MIN(?, MAX(0, coin + ?)) WHERE uidx = ?", rules::kMaxCounter, delta, uidx);
   return db_.scalar(0, "SELECT coin FROM users WHERE uidx = ?", uidx);
 }
 
 int64_t Store::addCookie(int64_t uidx, int64_t delta) {
-  db_.run("UPDATE users SET cookie = MIN(?, MAX(0, cookie + ?)) WHERE uidx = ?",
-          rules::kMaxCounter, delta, uidx);
+  db_.run("UPDATE users SET cookie = MIN(?, MAX(0, cookie + ?)) WHERE uidx = ?", rules::kMaxCounter, delta, uidx);
   return db_.scalar(0, "SELECT cookie FROM users WHERE uidx = ?", uidx);
 }
 
 int64_t Store::addRubies(int64_t uidx, int64_t delta) {
-  db_.run("UPDATE users SET ruby = MIN(?, MAX(0, ruby + ?)) WHERE uidx = ?", rules::kMaxCounter,
-          delta, uidx);
+  db_.run("UPDATE users SET ruby = MIN(?, MAX(0, ruby + ?)) WHERE uidx = ?", rules::kMaxCounter, delta, uidx);
   return db_.scalar(0, "SELECT ruby FROM users WHERE uidx = ?", uidx);
 }
 
@@ -284,8 +281,7 @@ std::optional<GenieRow> Store::genie(int64_t uidx, int64_t charId) {
 }
 
 std::optional<GenieRow> Store::bossGenie(int64_t uidx) {
-  Stmt s = db_.query(std::string(kGenieCols) + "WHERE uidx = ? ORDER BY boss DESC, seq LIMIT 1",
-                     uidx);
+  Stmt s = db_.query(std::string(kGenieCols) + "WHERE uidx = ? ORDER BY boss DESC, seq LIMIT 1", uidx);
   if (!s.next()) return std::nullopt;
   return readGenie(s);
 }
@@ -296,8 +292,7 @@ int64_t Store::addGenie(int64_t uidx, int64_t charId, int64_t face, bool boss) {
   db_.run(
       "INSERT INTO genies(uidx, charid, boss, face, level, exp, phy, mana, dex, limit_level) "
       "VALUES(?, ?, ?, ?, 1, 0, ?, ?, ?, ?)",
-      uidx, charId, int64_t{boss ? 1 : 0}, face, c.phy, c.mana, c.dex,
-      int64_t{c.limitLevel});
+      uidx, charId, int64_t{boss ? 1 : 0}, face, c.phy, c.mana, c.dex, int64_t{c.limitLevel});
   return db_.lastInsertId();
 }
 
@@ -355,8 +350,7 @@ std::vector<ProgressRow> Store::progress(int64_t uidx, Module m) {
   return out;
 }
 
-std::optional<ProgressRow> Store::progressOf(int64_t uidx, Module m, int64_t level,
-                                             int64_t unit) {
+std::optional<ProgressRow> Store::progressOf(int64_t uidx, Module m, int64_t level, int64_t unit) {
   for (const ProgressRow& r : progress(uidx, m)) {
     if (r.level == level && r.unit == unit) return r;
   }
@@ -370,16 +364,14 @@ void Store::saveProgress(int64_t uidx, Module m, const ProgressRow& r) {
       "ON CONFLICT(uidx, module, level, unit) DO UPDATE SET point = excluded.point, "
       "star = excluded.star, end_date = excluded.end_date, study_min = excluded.study_min, "
       "kind = excluded.kind, re_num = excluded.re_num, stage_day = excluded.stage_day",
-      uidx, moduleName(m), r.level, r.unit, r.point, r.star, r.endDate, r.studyMin, r.kind,
-      r.reNum, r.stageDay);
+      uidx, moduleName(m), r.level, r.unit, r.point, r.star, r.endDate, r.studyMin, r.kind, r.reNum, r.stageDay);
 }
 
 std::pair<int64_t, int64_t> Store::studyPosition(int64_t uidx) {
   const auto rows = progress(uidx, Module::Voca);
   int64_t level = 1;
   for (int64_t l = 1; l <= 3; ++l) {
-    const auto n = std::count_if(rows.begin(), rows.end(),
-                                 [&](const ProgressRow& r) { return r.level == l; });
+    const auto n = std::count_if(rows.begin(), rows.end(), [&](const ProgressRow& r) { return r.level == l; });
     if (n > 0 && n < 200) {
       level = l;
       break;
@@ -387,9 +379,8 @@ std::pair<int64_t, int64_t> Store::studyPosition(int64_t uidx) {
   }
   int64_t unit = 1;
   for (;; ++unit) {
-    const bool has = std::any_of(rows.begin(), rows.end(), [&](const ProgressRow& r) {
-      return r.level == level && r.unit == unit;
-    });
+    const bool has =
+        std::any_of(rows.begin(), rows.end(), [&](const ProgressRow& r) { return r.level == level && r.unit == unit; });
     if (!has || unit >= 200) break;
   }
   return {level, unit};
@@ -410,8 +401,7 @@ Person Store::person(int64_t uidx) {
 std::vector<Person> Store::friends(int64_t uidx) {
   std::vector<std::tuple<int64_t, int64_t, int64_t>> rows;
   {
-    Stmt s = db_.query("SELECT fidx, friendship, ban FROM friends WHERE uidx = ? ORDER BY fidx",
-                       uidx);
+    Stmt s = db_.query("SELECT fidx, friendship, ban FROM friends WHERE uidx = ? ORDER BY fidx", uidx);
     while (s.next()) rows.emplace_back(s.integer(0), s.integer(1), s.integer(2));
   }
   std::vector<Person> out;
@@ -436,19 +426,18 @@ std::vector<Person> Store::people(Stmt idQuery) {
 }
 
 std::vector<Person> Store::recommendations(int64_t uidx, int limit) {
-  return people(db_.query(
-      "SELECT u.uidx FROM users u WHERE u.uidx <> ? "
-      "AND EXISTS(SELECT 1 FROM genies g WHERE g.uidx = u.uidx) "
-      "AND NOT EXISTS(SELECT 1 FROM friends f WHERE f.uidx = ? AND f.fidx = u.uidx) "
-      "AND NOT EXISTS(SELECT 1 FROM friend_requests r WHERE "
-      "(r.from_uidx = ? AND r.to_uidx = u.uidx) OR (r.to_uidx = ? AND r.from_uidx = u.uidx)) "
-      "ORDER BY u.uidx LIMIT ?",
-      uidx, uidx, uidx, uidx, int64_t{limit}));
+  return people(
+      db_.query("SELECT u.uidx FROM users u WHERE u.uidx <> ? "
+                "AND EXISTS(SELECT 1 FROM genies g WHERE g.uidx = u.uidx) "
+                "AND NOT EXISTS(SELECT 1 FROM friends f WHERE f.uidx = ? AND f.fidx = u.uidx) "
+                "AND NOT EXISTS(SELECT 1 FROM friend_requests r WHERE "
+                "(r.from_uidx = ? AND r.to_uidx = u.uidx) OR (r.to_uidx = ? AND r.from_uidx = u.uidx)) "
+                "ORDER BY u.uidx LIMIT ?",
+                uidx, uidx, uidx, uidx, int64_t{limit}));
 }
 
 std::vector<Person> Store::friendRequests(int64_t uidx) {
-  return people(db_.query(
-      "SELECT from_uidx FROM friend_requests WHERE to_uidx = ? ORDER BY day, from_uidx", uidx));
+  return people(db_.query("SELECT from_uidx FROM friend_requests WHERE to_uidx = ? ORDER BY day, from_uidx", uidx));
 }
 
 std::vector<NoteRow> Store::notes(int64_t uidx) {
@@ -475,8 +464,8 @@ std::vector<NoteRow> Store::notes(int64_t uidx) {
 
 std::vector<int64_t> Store::todayPresents(int64_t uidx) {
   std::vector<int64_t> out;
-  Stmt s = db_.query("SELECT fidx FROM today_presents WHERE uidx = ? AND day = ? ORDER BY fidx",
-                     uidx, clock_.todayDays());
+  Stmt s =
+      db_.query("SELECT fidx FROM today_presents WHERE uidx = ? AND day = ? ORDER BY fidx", uidx, clock_.todayDays());
   while (s.next()) out.push_back(s.integer(0));
   return out;
 }
@@ -488,13 +477,12 @@ std::optional<Store::Link> Store::friendLink(int64_t uidx, int64_t fidx) {
 }
 
 bool Store::hasRequest(int64_t from, int64_t to) {
-  return db_.scalar(0, "SELECT COUNT(*) FROM friend_requests WHERE from_uidx = ? AND to_uidx = ?",
-                    from, to) > 0;
+  return db_.scalar(0, "SELECT COUNT(*) FROM friend_requests WHERE from_uidx = ? AND to_uidx = ?", from, to) > 0;
 }
 
 void Store::addRequest(int64_t from, int64_t to) {
-  db_.run("INSERT OR IGNORE INTO friend_requests(from_uidx, to_uidx, day) VALUES(?, ?, ?)", from,
-          to, clock_.todayDays());
+  db_.run("INSERT OR IGNORE INTO friend_requests(from_uidx, to_uidx, day) VALUES(?, ?, ?)", from, to,
+          clock_.todayDays());
 }
 
 void Store::dropRequest(int64_t from, int64_t to) {
@@ -522,10 +510,10 @@ void Store::setBan(int64_t uidx, int64_t fidx, int64_t ban) {
 
 std::vector<Person> Store::searchPeople(int64_t uidx, const std::string& text, int limit) {
   // instr() matches the text as it is: no character of it is a pattern.
-  auto found = people(db_.query(
-      "SELECT uidx FROM users WHERE uidx <> ? AND instr(nickname, ?) > 0 "
-      "AND EXISTS(SELECT 1 FROM genies g WHERE g.uidx = users.uidx) ORDER BY uidx LIMIT ?",
-      uidx, text, int64_t{limit}));
+  auto found =
+      people(db_.query("SELECT uidx FROM users WHERE uidx <> ? AND instr(nickname, ?) > 0 "
+                       "AND EXISTS(SELECT 1 FROM genies g WHERE g.uidx = users.uidx) ORDER BY uidx LIMIT ?",
+                       uidx, text, int64_t{limit}));
   for (Person& p : found) {
     if (auto link = friendLink(uidx, p.uidx)) {
       p.friendship = link->friendship;
@@ -552,14 +540,12 @@ void Store::addNote(int64_t to, const NoteRow& n) {
 }
 
 void Store::dropNotesOnBlock(int64_t uidx, int64_t fromUidx) {
-  db_.run(
-      "DELETE FROM notes WHERE to_uidx = ? AND from_uidx = ? AND itemid NOT BETWEEN ? AND ?",
-      uidx, fromUidx, rules::kItemLevelUp, rules::kCoinBundleLarge);
+  db_.run("DELETE FROM notes WHERE to_uidx = ? AND from_uidx = ? AND itemid NOT BETWEEN ? AND ?", uidx, fromUidx,
+          rules::kItemLevelUp, rules::kCoinBundleLarge);
 }
 
 void Store::addTodayPresent(int64_t uidx, int64_t fidx) {
-  db_.run("INSERT OR IGNORE INTO today_presents(uidx, fidx, day) VALUES(?, ?, ?)", uidx, fidx,
-          clock_.todayDays());
+  db_.run("INSERT OR IGNORE INTO today_presents(uidx, fidx, day) VALUES(?, ?, ?)", uidx, fidx, clock_.todayDays());
 }
 
 std::vector<Notice> Store::notices() {
@@ -582,8 +568,7 @@ std::vector<LoginItem> Store::takeLoginRewards(int64_t uidx) {
   const int64_t today = clock_.todayDays();
   auto u = userByIdx(uidx);
   if (u && u->attendDay != today) {
-    db_.run("UPDATE users SET attend_day = ?, attend_count = attend_count + 1 WHERE uidx = ?",
-            today, uidx);
+    db_.run("UPDATE users SET attend_day = ?, attend_count = attend_count + 1 WHERE uidx = ?", today, uidx);
     // Attendance: two of the leading genie's favourite snack.
     const auto boss = bossGenie(uidx);
     out.push_back({2, boss ? boss->charId : 1, 2});
@@ -664,8 +649,7 @@ void Store::seed() {
   const int64_t voca[][5] = {{1, 3, 30, 60, 20}, {2, 2, 2, 20, 8}, {3, 3, 1, 2, 2}, {4, 1, 1, 0, 0}};
   for (const auto& v : voca) {
     saveProgress(demo, Module::Voca,
-                 {1, v[0], 80 + v[1] * 5, v[1], yymmdd(v[3]), 12, v[2], v[2] == 1 ? 1 : 2,
-                  day(v[4])});
+                 {1, v[0], 80 + v[1] * 5, v[1], yymmdd(v[3]), 12, v[2], v[2] == 1 ? 1 : 2, day(v[4])});
   }
   saveProgress(demo, Module::VocaFinal, {1, 1, 90, 3, yymmdd(59), 5, 1, 3, day(20)});
   saveProgress(demo, Module::VocaFinal, {1, 2, 70, 2, yymmdd(19), 6, 1, 1, day(19)});
@@ -680,16 +664,13 @@ void Store::seed() {
   }
 
   const auto befriend = [&](int64_t a, int64_t b, int64_t friendship, int64_t banAtoB) {
-    db_.run("INSERT INTO friends(uidx, fidx, friendship, ban) VALUES(?, ?, ?, ?)", a, b,
-            friendship, banAtoB);
-    db_.run("INSERT INTO friends(uidx, fidx, friendship, ban) VALUES(?, ?, ?, 0)", b, a,
-            friendship);
+    db_.run("INSERT INTO friends(uidx, fidx, friendship, ban) VALUES(?, ?, ?, ?)", a, b, friendship, banAtoB);
+    db_.run("INSERT INTO friends(uidx, fidx, friendship, ban) VALUES(?, ?, ?, 0)", b, a, friendship);
   };
   befriend(demo, jimin, 120, 0);
   befriend(demo, sora, 40, 0);
   befriend(demo, taeyang, 15, 1);
-  db_.run("INSERT INTO friend_requests(from_uidx, to_uidx, day) VALUES(?, ?, ?)", haneul, demo,
-          day(1));
+  db_.run("INSERT INTO friend_requests(from_uidx, to_uidx, day) VALUES(?, ?, ?)", haneul, demo, day(1));
   const std::string wdate = clock_.todayDotted();
   db_.run(
       "INSERT INTO notes(to_uidx, from_uidx, content, itemid, itemnum, genie_id, genie_face, "
@@ -705,8 +686,8 @@ void Store::seed() {
       demo, sora, "한계를 넘어 보자! 귀한 선물이야.", wdate);
   db_.run("INSERT INTO presents(uidx, itemid, itemnum) VALUES(?, 6, 3)", demo);
 
-  db_.run("INSERT INTO notices(title, image, link) VALUES(?, ?, ?)", "탐셀에 오신 것을 환영해요",
-          "notice_welcome.png", "");
+  db_.run("INSERT INTO notices(title, image, link) VALUES(?, ?, ?)", "탐셀에 오신 것을 환영해요", "notice_welcome.png",
+          "");
 }
 
 }  // namespace service

@@ -78,7 +78,7 @@ void addItemList(pugi::xml_node root, const std::vector<int64_t>& items) {
 // A battle word fits its keys and slots; a run brings at most 20 words.
 bool valleyWords(const std::vector<const Word*>& words) {
   return words.size() <= kMaxWords &&
-         std::all_of(words.begin(), words.end(), [](const Word* w) { return playableLetters(w->word); });
+      std::all_of(words.begin(), words.end(), [](const Word* w) { return playableLetters(w->word); });
 }
 
 }  // namespace
@@ -112,9 +112,7 @@ std::string freeEnd(Context& c) {
 
 // The lists of a replay: coins only, whatever the outcome.
 void replayLists(std::mt19937& rng, Run& run) {
-  auto coins = [&](int64_t lo, int64_t hi) {
-    return std::uniform_int_distribution<int64_t>(lo, hi)(rng) * 100;
-  };
+  auto coins = [&](int64_t lo, int64_t hi) { return std::uniform_int_distribution<int64_t>(lo, hi)(rng) * 100; };
   run.success = {{kRewardCoin, coins(5, 15)}};
   run.fail = {{kRewardCoin, coins(2, 6)}};
 }
@@ -126,9 +124,9 @@ struct ValleyRun {
 
 std::optional<ValleyRun> openGameRun(Store& store, const GameKind& k, int64_t uidx, int64_t level, int64_t unit) {
   // The table name is the game's own constant, never a request's text.
-  Stmt s = store.db().query(std::string("SELECT items, replay FROM ") + k.runsTable +
-                                " WHERE uidx = ? AND level = ? AND unit = ?",
-                            uidx, level, unit);
+  Stmt s = store.db().query(
+      std::string("SELECT items, replay FROM ") + k.runsTable + " WHERE uidx = ? AND level = ? AND unit = ?", uidx,
+      level, unit);
   if (!s.next()) return std::nullopt;
   ValleyRun run;
   run.items = parsePicks(s.text(0)).value_or(std::vector<int64_t>{});
@@ -201,10 +199,9 @@ std::string start(Context& c, const Form& f, const GameKind& k) {
     c.store.addItem(uidx, snack, -rules::kValleySnackCost);
     for (int64_t id : owned) c.store.addItem(uidx, id, -1);
     RunRewards::open(c.store, uidx, k.module, run);
-    c.store.db().run(
-        std::string("INSERT OR REPLACE INTO ") + k.runsTable +
-            "(uidx, level, unit, items, companion, replay) VALUES(?, ?, ?, ?, ?, ?)",
-        uidx, *level, *unit, itemsText(*picks), companion, int64_t{replay ? 1 : 0});
+    c.store.db().run(std::string("INSERT OR REPLACE INTO ") + k.runsTable +
+                         "(uidx, level, unit, items, companion, replay) VALUES(?, ?, ?, ?, ?, ?)",
+                     uidx, *level, *unit, itemsText(*picks), companion, int64_t{replay ? 1 : 0});
   });
 
   Reply r;
@@ -258,15 +255,15 @@ std::string end(Context& c, const Form& f, const GameKind& k) {
   const int64_t uidx = user->uidx;
   const auto open = openGameRun(c.store, k, uidx, *level, *unit);
   if (!open) return refusal("RS", "시작한 게임이 없어요. 처음부터 다시 해 주세요.");
-  const auto words = static_cast<int64_t>(c.content.unitWords(static_cast<int>(*level), static_cast<int>(*unit)).size());
+  const auto words =
+      static_cast<int64_t>(c.content.unitWords(static_cast<int>(*level), static_cast<int>(*unit)).size());
   if (*point > k.maxPoint(words, *level, *unit, open->items) || *exp > k.maxExp(words)) {
     return refusal("RS", "결과를 확인할 수 없어요. 다시 시도해 주세요.");
   }
 
   auto reply = RunRewards::end(c.store, uidx, k.module, *level, *unit, f, [&](const Run& run) {
     const bool cleared = *stars > 0;
-    const Credit credit =
-        RunRewards::credit(c.store, uidx, cleared && !open->replay ? run.success : run.fail);
+    const Credit credit = RunRewards::credit(c.store, uidx, cleared && !open->replay ? run.success : run.fail);
     // Cookie points go with a first clear, ten a star.
     const int64_t cookies = cleared && !open->replay ? *stars * 10 : 0;
     if (cookies > 0) c.store.addCookie(uidx, cookies);
@@ -307,11 +304,14 @@ std::string end(Context& c, const Form& f, const GameKind& k) {
 
 namespace {
 
-const game::GameKind kValley{Module::Valley, "valley_runs", valleyWords,
+const game::GameKind kValley{Module::Valley,
+                             "valley_runs",
+                             valleyWords,
                              [](int64_t words, int64_t level, int64_t, const std::vector<int64_t>& items) {
                                return rules::valleyMaxPoint(words, level, items);
                              },
-                             rules::valleyMaxExp, true};
+                             rules::valleyMaxExp,
+                             true};
 
 }  // namespace
 

@@ -15,8 +15,8 @@ namespace {
 
 // The review-test row of a unit: the last review's point and stage reached, the best stars,
 // the first review's date, the minutes of the last one and how many reviews were cleared.
-void writeReviewRow(Store& store, int64_t uidx, const Run& run, int64_t stars, int64_t point,
-                    int64_t studyMin, int64_t today, int64_t endDate) {
+void writeReviewRow(Store& store, int64_t uidx, const Run& run, int64_t stars, int64_t point, int64_t studyMin,
+                    int64_t today, int64_t endDate) {
   ProgressRow row;
   if (auto rec = store.progressOf(uidx, Module::VocaFinal, run.level, run.unit)) row = *rec;
   row.level = run.level;
@@ -51,15 +51,11 @@ std::string finalStart(Context& c, const Form& f) {
 // stage and writes the review-test row the login lists under VOCAFINALSTUDY.
 std::string finalEnd(Context& c, const Form& f) {
   return endVocaRun(c, f, Module::VocaFinal,
-                    [&](const User& u, const Run& run, int64_t stars, int64_t point,
-                        int64_t& endDate) {
+                    [&](const User& u, const Run& run, int64_t stars, int64_t point, int64_t& endDate) {
                       const int64_t today = c.clock.todayDays();
-                      const int64_t studyMin =
-                          std::max<int64_t>(1, (c.clock.nowMs() - run.startedMs) / 60000);
-                      stepVocaRecord(c.store, u.uidx, run.level, run.unit, stars, point, today,
-                                     endDate);
-                      writeReviewRow(c.store, u.uidx, run, stars, point, studyMin, today,
-                                     c.clock.todayYymmdd());
+                      const int64_t studyMin = std::max<int64_t>(1, (c.clock.nowMs() - run.startedMs) / 60000);
+                      stepVocaRecord(c.store, u.uidx, run.level, run.unit, stars, point, today, endDate);
+                      writeReviewRow(c.store, u.uidx, run, stars, point, studyMin, today, c.clock.todayYymmdd());
                     });
 }
 

@@ -33,8 +33,7 @@ bool isTodaysVocaUnit(Store& store, int64_t uidx, int64_t level, int64_t unit, i
     if (r.level != level) continue;
     if (r.unit == unit) return rules::dueReview(r.kind, r.stageDay, today) > 0;
   }
-  while (firstNew < kUnitsPerLevel &&
-         std::any_of(rows.begin(), rows.end(), [&](const ProgressRow& r) {
+  while (firstNew < kUnitsPerLevel && std::any_of(rows.begin(), rows.end(), [&](const ProgressRow& r) {
            return r.level == level && r.unit == firstNew;
          })) {
     ++firstNew;
@@ -74,22 +73,20 @@ std::string startVocaRun(Context& c, const Form& f, Module m,
   return r.str();
 }
 
-std::string endVocaRun(Context& c, const Form& f, Module m,
-                       const std::function<void(const User&, const Run&, int64_t stars,
-                                                int64_t point, int64_t& endDate)>& store) {
+std::string endVocaRun(
+    Context& c, const Form& f, Module m,
+    const std::function<void(const User&, const Run&, int64_t stars, int64_t point, int64_t& endDate)>& store) {
   auto user = requestMember(c, f);
   if (!user) return refusal("RS", kNotMember);
   const auto level = f.integer("level");
   const auto unit = f.integer("unit");
   const auto point = f.integer("point");
   const auto stars = f.integer("getStar");
-  if (!validLevel(level) || !unit || !point || *point < 0 || !stars || *stars < 0 ||
-      *stars > 3) {
+  if (!validLevel(level) || !unit || !point || *point < 0 || !stars || *stars < 0 || *stars > 3) {
     return refusal("RS", kBadRequest);
   }
   const std::string digest =
-      sha256Hex(std::to_string(*unit) + std::to_string(*point) + std::to_string(*stars),
-                c.settings.hexCase);
+      sha256Hex(std::to_string(*unit) + std::to_string(*point) + std::to_string(*stars), c.settings.hexCase);
   if (f.text("key") != digest) return refusal("RS", "결과를 확인할 수 없어요. 다시 시도해 주세요.");
 
   auto reply = RunRewards::end(c.store, user->uidx, m, *level, *unit, f, [&](const Run& run) {
@@ -119,8 +116,8 @@ std::string endVocaRun(Context& c, const Form& f, Module m,
   return *reply;
 }
 
-void stepVocaRecord(Store& store, int64_t uidx, int64_t level, int64_t unit, int64_t stars,
-                    int64_t point, int64_t today, int64_t& endDate) {
+void stepVocaRecord(Store& store, int64_t uidx, int64_t level, int64_t unit, int64_t stars, int64_t point,
+                    int64_t today, int64_t& endDate) {
   auto rec = store.progressOf(uidx, Module::Voca, level, unit);
   ProgressRow row;
   if (rec) {
@@ -163,10 +160,8 @@ std::string vocaStart(Context& c, const Form& f) {
 // unit's review stage.
 std::string vocaEnd(Context& c, const Form& f) {
   return endVocaRun(c, f, Module::Voca,
-                    [&](const User& u, const Run& run, int64_t stars, int64_t point,
-                        int64_t& endDate) {
-                      stepVocaRecord(c.store, u.uidx, run.level, run.unit, stars, point,
-                                     c.clock.todayDays(), endDate);
+                    [&](const User& u, const Run& run, int64_t stars, int64_t point, int64_t& endDate) {
+                      stepVocaRecord(c.store, u.uidx, run.level, run.unit, stars, point, c.clock.todayDays(), endDate);
                     });
 }
 

@@ -24,13 +24,13 @@ std::string startVocaRun(Context& c, const Form& f, Module m,
 // An end: member, fields and `key` checks, then once per run the credit of its rewards and, for
 // a cleared run (stars above 0), `store`, which may replace the endDate answered. Answers RS,
 // MSG, studyMin, getCookie, endDate, getCoin.
-std::string endVocaRun(Context& c, const Form& f, Module m,
-                       const std::function<void(const User&, const Run&, int64_t stars,
-                                                int64_t point, int64_t& endDate)>& store);
+std::string endVocaRun(
+    Context& c, const Form& f, Module m,
+    const std::function<void(const User&, const Run&, int64_t stars, int64_t point, int64_t& endDate)>& store);
 
 // A clear of a word-study unit: its stage steps (a first clear gives stage 1), reNum + 1, the
 // best stars, the first clear's endDate (given back through `endDate`), stage day today.
-void stepVocaRecord(Store& store, int64_t uidx, int64_t level, int64_t unit, int64_t stars,
-                    int64_t point, int64_t today, int64_t& endDate);
+void stepVocaRecord(Store& store, int64_t uidx, int64_t level, int64_t unit, int64_t stars, int64_t point,
+                    int64_t today, int64_t& endDate);
 
 }  // namespace service

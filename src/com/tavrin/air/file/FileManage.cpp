@@ -326,7 +326,8 @@ void FileManage::loadStudyFiles(const std::string& path, const std::string& name
             continue;
         }
         const auto& list = Tamsel::fileVersion_ar;
-        const auto it = std::find_if(list.begin(), list.end(), [&](const PackVersion& p) { return p.filename == name; });
+        const auto it =
+            std::find_if(list.begin(), list.end(), [&](const PackVersion& p) { return p.filename == name; });
         if (it == list.end()) continue;
         const auto position = static_cast<std::size_t>(it - list.begin());
         const double server = platform::parseNumber(it->version);
@@ -334,8 +335,7 @@ void FileManage::loadStudyFiles(const std::string& path, const std::string& name
         if (static_cast<double>(local) == server) continue;
         // Every listing counts toward the size the user is told (the first listing's size each
         // time); the file itself is fetched once.
-        if (position < Tamsel::fileByte_ar.size())
-            downMb_ += static_cast<std::uint32_t>(Tamsel::fileByte_ar[position]);
+        if (position < Tamsel::fileByte_ar.size()) downMb_ += static_cast<std::uint32_t>(Tamsel::fileByte_ar[position]);
         if (std::find(queue_.begin(), queue_.end(), name) == queue_.end()) queue_.push_back(name);
     }
     if (queue_.empty()) {
@@ -386,8 +386,7 @@ void FileManage::onQuestionNo(platform::Event&) {
 void FileManage::onQuestionYes(platform::Event&) {
     closeQuestion();
     std::vector<SaveFileEntry> list;
-    for (const auto& name : queue_)
-        list.push_back({downloadAddress(Tamsel::STUDY_FILE_URL, name), studyPath_, name});
+    for (const auto& name : queue_) list.push_back({downloadAddress(Tamsel::STUDY_FILE_URL, name), studyPath_, name});
     studySaveFile_ = std::make_shared<SaveFile>();
     studySaveFile_->init(std::move(list));
     studySaveFile_->setIsApp(true);

@@ -96,8 +96,9 @@ std::optional<PackFile::Header> PackFile::readHeader(platform::ByteReader& reade
     }
     h.headerBytes = reader.position();
     if (h.headerBytes + h.bodyBytes != fileSize) {
-        fail(why, "파일 길이(" + std::to_string(fileSize) + ")가 머리말과 맞지 않습니다 (" +
-                      std::to_string(h.headerBytes + h.bodyBytes) + ")");
+        fail(why,
+             "파일 길이(" + std::to_string(fileSize) + ")가 머리말과 맞지 않습니다 (" +
+                 std::to_string(h.headerBytes + h.bodyBytes) + ")");
         return std::nullopt;
     }
     if (!reader.ok()) {

@@ -29,7 +29,7 @@ public:
         std::int32_t version = 0;
         std::vector<Entry> entries;
         std::uint64_t headerBytes = 0;  // where the first body begins
-        std::uint64_t bodyBytes = 0;    // the sizes summed
+        std::uint64_t bodyBytes = 0;  // the sizes summed
     };
 
     // Limits of what a pack may declare.

@@ -25,7 +25,7 @@ class UrlLoader;
 }
 
 struct SaveFileEntry {
-    std::string url;   // full address of the file
+    std::string url;  // full address of the file
     std::string path;  // folder of the storage to write into ("./", "./popup/")
     std::string name;  // file name to write (a bare file name)
 };
