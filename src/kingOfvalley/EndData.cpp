@@ -63,14 +63,6 @@ std::optional<EndReply> readEndReply(const XmlNode& root) {
     return r;
 }
 
-std::string requestId() {
-    auto& random = platform::Runtime::current().random();
-    static constexpr char kHex[] = "0123456789abcdef";
-    std::string id;
-    for (int i = 0; i < 24; ++i) id += kHex[random.nextInt(0, 15)];
-    return id;
-}
-
 }  // namespace
 
 EndData::EndData(Valley& v) : valley(v) {}
@@ -93,7 +85,7 @@ void EndData::loadData() {
     fields_ = requestFields();
     // One request id for every sending of this end, the resends after a failure included, so
     // the service acts on it once and answers the others with its first reply.
-    fields_.emplace_back(SendPost::REQUEST_ID, requestId());
+    fields_.emplace_back(SendPost::REQUEST_ID, SendPost::newRequestId());
     post();
 }
 

@@ -59,6 +59,10 @@ public:
 
     // The name of the request id field of state-changing requests.
     static constexpr const char* REQUEST_ID = "reqID";
+    // A fresh request id: it tells apart a state-changing request's first reply from a copy the
+    // service answers again. A caller that builds a new SendPost for each sending of one
+    // request gives every one the same id.
+    static std::string newRequestId();
 
     SendPost(Fields urlVar, const std::string& url);
     ~SendPost() override;
@@ -95,8 +99,6 @@ private:
     void dropLoader();
     void send(const char* type);
     void fail(Outcome outcome);
-    // Tells apart a state-changing request's first reply from a copy the service answers again.
-    static std::string newRequestId();
 
     Fields fields_;
     std::string url_;
