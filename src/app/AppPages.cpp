@@ -1,6 +1,7 @@
 #include "AppPages.h"
 
 #include "account/AccountPages.h"
+#include "beanStalkPac/BeanStalkPages.h"
 #include "friends/FriendPages.h"
 #include "hub/HubPages.h"
 #include "kingOfvalley/ValleyPages.h"
@@ -12,6 +13,7 @@ void registerAppPages() {
     registerHubPages();
     registerFriendPages();
     registerValleyPages();
+    registerBeanStalkPages();
     registerVocaStudyPages();
     registerVocaFinalStudyPages();
 }

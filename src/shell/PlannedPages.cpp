@@ -20,7 +20,6 @@ void describePlannedPages(PageRegistry& registry) {
     // The valley and beanstalk games.
     registry.describe(Tamsel::VALLEY_PAGE, PageDescriptor(toMain).tab(1));
     registry.describe(Tamsel::VALLEY_FILECHECK, PageDescriptor::packCheck(Tamsel::VALLEY_RUNNING, false));
-    registry.describe(Tamsel::BEAN_RUNNING, PageDescriptor::run(0.4).tab(2));
     registry.describe(Tamsel::BEANSTALK_PAGE, PageDescriptor(toMain).tab(2));
     registry.describe(Tamsel::BEANSTALK_FILECHECK, PageDescriptor::packCheck(Tamsel::BEAN_RUNNING, false));
 }

@@ -1,8 +1,10 @@
 // The word table and its sounds, as the study modules and the packs rely on them.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
+#include <string>
 
 #include "Content.h"
 
@@ -10,6 +12,18 @@ namespace service::test {
 namespace {
 
 namespace fs = std::filesystem;
+
+// A sound is named after its word in lower case, without its marks, a space written "_":
+// "o'clock" oclock.mp3, "ice cream" ice_cream.mp3.
+std::string soundName(const std::string& word) {
+    std::string name;
+    for (char c : word) {
+        if (c == ' ') name += '_';
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            name += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    return name + ".mp3";
+}
 
 TEST(ContentTest, EveryUnitHasTenMarkedWordsWithTheirSounds) {
     const fs::path dir = fs::path(TAMSEL_SERVICE_DIR) / "content";
@@ -27,7 +41,7 @@ TEST(ContentTest, EveryUnitHasTenMarkedWordsWithTheirSounds) {
                 EXPECT_TRUE(open != std::string::npos && close != std::string::npos && open + 1 < close)
                     << w->sentenceMean;
                 EXPECT_FALSE(w->mean.empty()) << w->word;
-                EXPECT_EQ(w->snd, w->word + ".mp3");
+                EXPECT_EQ(w->snd, soundName(w->word));
                 ASSERT_TRUE(fs::exists(dir / "sounds" / w->snd)) << w->snd;
                 EXPECT_GT(fs::file_size(dir / "sounds" / w->snd), 500u) << w->snd;
                 EXPECT_EQ(fs::exists(dir / "builtin" / w->snd), unit < kFirstPackUnit) << w->snd;

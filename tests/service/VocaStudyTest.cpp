@@ -78,7 +78,7 @@ TEST_F(VocaStudyTest, StartGivesTheUnitAndRewardsOnlyForTodaysUnits) {
          {{"uIdx", std::to_string(demo.uidx)}, {"uid", "fresh"}, {"level", "1"}, {"unit", "1"}}},
         {"level 4", {{"uIdx", std::to_string(fresh.uidx)}, {"uid", "fresh"}, {"level", "4"}, {"unit", "1"}}},
         {"a unit without words",
-         {{"uIdx", std::to_string(fresh.uidx)}, {"uid", "fresh"}, {"level", "1"}, {"unit", "6"}}},
+         {{"uIdx", std::to_string(fresh.uidx)}, {"uid", "fresh"}, {"level", "1"}, {"unit", "7"}}},
         {"no unit", {{"uIdx", std::to_string(fresh.uidx)}, {"uid", "fresh"}, {"level", "1"}}},
     };
     for (const Case& c : refused) {
