@@ -156,8 +156,11 @@ void VocaStudyPage::onCourseReply(const platform::XmlNode& root) {
     tamsel_.closeLoading();
     const std::string rs = root.child("RS").text();
     if (rs != "true") {
-        kit_.box("레벨 변환 오류입니다. 불편을 드려 죄송합니다. 관리자에게 문의해주세요." + rs + " " +
-                 root.child("MSG").text());
+        // The service's own words, when it gave any, on a line of their own under the apology.
+        std::string text = "레벨 변환 오류입니다. 불편을 드려 죄송합니다. 관리자에게 문의해주세요.";
+        const std::string msg = root.child("MSG").text();
+        if (msg.find_first_not_of(" \t\r\n") != std::string::npos) text += "\n" + msg;
+        kit_.box(text);
         return;
     }
     auto& jindo = *tamsel_.jindo;

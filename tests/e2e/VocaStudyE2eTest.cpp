@@ -108,7 +108,6 @@ TEST(VocaStudyE2e, TheFirstUnitFromTheHomePageWithACutEndReplySentAgain) {
         ASSERT_TRUE(rec);
         EXPECT_EQ(rec->kind, 1u);
         EXPECT_EQ(rec->getStar, 3u);
-        app.h.screenshot(std::string(::testing::TempDir()) + "voca_e2e_result.png");
     }
     // The next login: the service kept one credit and the unit's record.
     {

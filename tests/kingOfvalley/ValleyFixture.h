@@ -134,11 +134,13 @@ struct ValleyFixture : shelltest::ShellFixture, ::testing::Test {
         return r ? dynamic_cast<GamePage*>(r->page().get()) : nullptr;
     }
 
-    // Lets time pass in frames until `done` (at most `maxMs`).
+    // Lets time pass in frames until `done` (at most `maxMs`); `eachFrame`, when set, looks
+    // at the app after every frame.
     bool until(const std::function<bool()>& done, std::int64_t maxMs = 30000) {
         for (std::int64_t t = 0; t <= maxMs; t += 33) {
             if (done()) return true;
             h.frames(1);
+            if (eachFrame) eachFrame();
         }
         return done();
     }
@@ -177,6 +179,7 @@ struct ValleyFixture : shelltest::ShellFixture, ::testing::Test {
 
     std::vector<std::uint32_t> picks;
     std::vector<std::string> runLog;
+    std::function<void()> eachFrame;
 };
 
 }  // namespace valleytest

@@ -78,7 +78,10 @@ TEST(VocaStudyChooser, TheCourseChangeRebuildsOnlyTheWordStudyRecords) {
         {"yes", [&](platform::FakeTransport::Rule& r) { r.reply(200, ok); }, "일반과정으로 변경되었습니다."},
         {"refused",
          [](platform::FakeTransport::Rule& r) { r.reply(200, "<DATA><RS>false</RS><MSG>없는 레벨</MSG></DATA>"); },
-         "레벨 변환 오류입니다. 불편을 드려 죄송합니다. 관리자에게 문의해주세요.false 없는 레벨"},
+         "레벨 변환 오류입니다. 불편을 드려 죄송합니다. 관리자에게 문의해주세요.\n없는 레벨"},
+        {"refused without a message",
+         [](platform::FakeTransport::Rule& r) { r.reply(200, "<DATA><RS>false</RS><MSG> </MSG></DATA>"); },
+         "레벨 변환 오류입니다. 불편을 드려 죄송합니다. 관리자에게 문의해주세요."},
         {"transport", [](platform::FakeTransport::Rule& r) { r.fail("connection refused"); },
          "통신 오류입니다. 다시 시도해 주세요."},
     };

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "../../platform/BmpBytes.h"
 #include "../../platform/ScopedTimeZone.h"
 #include "account/AccountPages.h"
 #include "account/LoginPage.h"
@@ -63,43 +64,8 @@ inline platform::FakeReply ok200(std::string body, std::int64_t delayMs = 0) {
     return r;
 }
 
-// A solid 24-bit BMP of w x h pixels (a notice picture).
-inline std::string bmpBytes(int w, int h) {
-    const int row = (w * 3 + 3) & ~3;
-    const std::uint32_t dataSize = static_cast<std::uint32_t>(row * h), fileSize = 54 + dataSize;
-    std::string s = "BM";
-    auto u16 = [&](std::uint32_t v) {
-        s += char(v & 0xFF);
-        s += char((v >> 8) & 0xFF);
-    };
-    auto u32 = [&](std::uint32_t v) {
-        u16(v & 0xFFFF);
-        u16(v >> 16);
-    };
-    u32(fileSize);
-    u32(0);
-    u32(54);
-    u32(40);
-    u32(static_cast<std::uint32_t>(w));
-    u32(static_cast<std::uint32_t>(h));
-    u16(1);
-    u16(24);
-    u32(0);
-    u32(dataSize);
-    u32(2835);
-    u32(2835);
-    u32(0);
-    u32(0);
-    for (int y = 0; y < h; ++y) {
-        for (int x = 0; x < w; ++x) {
-            s += char(0x4A);
-            s += char(0xA9);
-            s += char(0xF2);
-        }
-        s.append(static_cast<std::size_t>(row - w * 3), '\0');
-    }
-    return s;
-}
+// A notice picture.
+inline std::string bmpBytes(int w, int h) { return platform::testkit::bmpBytes(w, h, 0xF2, 0xA9, 0x4A); }
 
 // Parts of a member login reply; each holder is present unless set to the empty text.
 struct MemberReply {
