@@ -239,6 +239,8 @@ void Cloud::closeHint() {
     if (!isAlive || removed_) return;
     isHideHint = true;
     locked_ = true;
+    // The lock's look lets what lies below show through: the hint goes with it.
+    setText(cloud_mc, "hint_mc.hint_txt", "");
     // A strike keeps its frame; the cloud shows the locked look when it flies on.
     if (isBombing) {
         setShown(cloud_mc, "hint_mc", false);

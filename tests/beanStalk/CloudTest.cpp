@@ -252,9 +252,10 @@ TEST_F(FieldTest, TheWitchsLockHidesTheHintsFromThenOn) {
     field->hintCloseCloud();
     EXPECT_TRUE(c->isHideHint);
     EXPECT_EQ(c->cloud_mc->currentFrame(), Cloud::kLockedFrame);
+    EXPECT_EQ(c->hintText(), "");
     run(6000);
     EXPECT_EQ(c->getCloudStep(), 3);
-    EXPECT_EQ(c->hintText(), "e");  // nothing more is written
+    EXPECT_EQ(c->hintText(), "");  // nothing more is written
     EXPECT_EQ(c->cloud_mc->currentFrame(), Cloud::kLockedFrame);
     auto later = field->makeCloud(rules::Normal, "example");
     run(8100);
