@@ -129,19 +129,42 @@ TEST_F(FieldTest, ABombSolvedBeforeItGoesOffRainsAndNeverExplodes) {
     EXPECT_FALSE(bomb->cloud_mc);
 }
 
-TEST_F(FieldTest, ABombThatEmptiesTheEnergySweepsTheFieldThenGoes) {
-    field->energy = 20;
-    auto other = field->makeCloud(rules::Normal, "seventeen letters");
-    auto bomb = field->makeCloud(rules::Bomb, "example");
-    run(8000 + 6000 + 5000 + 2600);
-    EXPECT_EQ(field->energy, 0);
-    // The other cloud went at once; the bomb is the one left, now index 0.
-    EXPECT_EQ(field->events, (std::vector<std::string>{"sweep 1", "gone seventeen letters 2"}));
-    ASSERT_EQ(field->cloud_ar.size(), 1u);
-    EXPECT_EQ(bomb->getSeq(), 0);
-    EXPECT_FALSE(other->cloud_mc);
-    run(1500);
-    EXPECT_EQ(field->events.back(), "gone example 0");
+TEST_F(FieldTest, ABlastOrStrikeThatEmptiesTheEnergySweepsTheFieldThenGoes) {
+    for (std::int32_t kind : {rules::Bomb, rules::Lightning}) {
+        SCOPED_TRACE(kind);
+        field->energy = 15;
+        field->events.clear();
+        // The other cloud's draws, then the bomb or bolt: strike at half of pass 4.
+        field->draws = {0, 0, 0, 5, 0, 0, 0, 0, 0, 40};
+        auto other = field->makeCloud(rules::Normal, "seventeen letters");
+        auto blast = field->makeCloud(kind, "example");
+        run(8000 + 6000 + 5000 + 2600);
+        for (int i = 0; i < 30 && field->energy > 0; ++i) h.frames(1);
+        EXPECT_EQ(field->energy, 0);
+        // The other cloud went at once; the one left is now index 0 and can no longer be solved.
+        EXPECT_EQ(field->events, (std::vector<std::string>{"sweep 1", "gone seventeen letters 2"}));
+        ASSERT_EQ(field->cloud_ar.size(), 1u);
+        EXPECT_EQ(blast->getSeq(), 0);
+        EXPECT_FALSE(blast->isAlive);
+        EXPECT_FALSE(other->cloud_mc);
+        run(1500);  // its animation ends: gone, and no pass follows
+        EXPECT_EQ(field->events.back(), "gone example 0");
+        EXPECT_TRUE(field->cloud_ar.empty());
+    }
+}
+
+TEST_F(FieldTest, TheBodyFacesTheWayTheCloudFliesOverTheSameBox) {
+    field->draws = {1};
+    auto c = field->makeCloud(rules::Normal, "example");
+    auto body = c->body();
+    const platform::Rect facingLeft = body->getBounds(body.get());
+    for (int pass = 1; pass <= 2; ++pass) {
+        const platform::Rect box = body->getBounds(c->cloud_mc.get());
+        EXPECT_NEAR(box.x, facingLeft.x, 1e-6) << pass;
+        EXPECT_NEAR(box.width, facingLeft.width, 1e-6) << pass;
+        EXPECT_EQ(body->scaleX(), pass == 1 ? -1 : 1);
+        run(8100);
+    }
 }
 
 TEST_F(FieldTest, AStrikeHitsOnceAtFrame15ThenTheCloudFliesOnInTheTimeLeft) {
