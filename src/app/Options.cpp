@@ -1,6 +1,8 @@
 #include "Options.h"
 
+#include <charconv>
 #include <cstdlib>
+#include <optional>
 #include <string_view>
 
 #include "platform/AppConfig.h"
@@ -22,13 +24,29 @@ const char* usage() {
            "  --screenshot FILE   headless: write a PNG of the stage at the end\n"
            "  --script FILE       headless: run a scenario (see README) and exit with its result\n"
            "  --user-key-sep C    the one character between id and index in the user key (default |)\n"
-           "  --upper-digests     spell digests in upper-case hex\n";
+           "  --upper-digests     spell digests in upper-case hex\n"
+           "  --request-deadline-ms N\n"
+           "                      a request's whole reply must arrive within N ms (default 30000)\n"
+           "  --download-low-speed BYTES\n"
+           "                      a download slower than BYTES a second ends (0: no limit; default 1024)\n"
+           "  --download-low-speed-ms N\n"
+           "                      ... when it stays that slow for N ms (default 15000)\n";
 }
 
 namespace {
 std::string env(const char* name) {
     const char* v = std::getenv(name);
     return v ? v : "";
+}
+
+// A whole number of at least `least` and at most a day's milliseconds (any limit beyond that
+// is a typing slip); nullopt otherwise.
+std::optional<long> wholeNumber(const std::string& text, long least) {
+    long v = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, ec] = std::from_chars(text.data(), end, v);
+    if (text.empty() || ec != std::errc() || stop != end || v < least || v > 86400000L) return std::nullopt;
+    return v;
 }
 }  // namespace
 
@@ -78,6 +96,16 @@ Options parseOptions(int argc, char** argv) {
             value(tmp);
             o.runMs = std::atoll(tmp.c_str());
             o.runMsGiven = true;
+        } else if (a == "--request-deadline-ms" || a == "--download-low-speed" || a == "--download-low-speed-ms") {
+            value(tmp);
+            long& into = a == "--request-deadline-ms" ? o.http.requestDeadlineMs
+                : a == "--download-low-speed"         ? o.http.downloadLowSpeedBytes
+                                                      : o.http.downloadLowSpeedMs;
+            const long least = a == "--download-low-speed" ? 0 : 1;
+            if (const auto v = wholeNumber(tmp, least); v && o.error.empty())
+                into = *v;
+            else if (o.error.empty())
+                o.error = std::string(a) + (least ? " takes a whole number above 0" : " takes a whole number");
         } else if (a == "--window") {
             value(tmp);
             if (std::sscanf(tmp.c_str(), "%dx%d", &o.windowWidth, &o.windowHeight) != 2 || o.windowWidth <= 0 ||

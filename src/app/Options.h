@@ -2,6 +2,8 @@
 // Command line and environment of the tamsel executable.
 #include <string>
 
+#include "platform/Http.h"
+
 namespace app {
 
 struct Options {
@@ -11,6 +13,8 @@ struct Options {
     std::string screenshot;  // headless: write the stage here before exiting
     long long runMs = 5000;  // headless without a script: how long to run
     bool runMsGiven = false;  // --run-ms given: also a window closes after that time
+    // The transport's time limits (the CA file comes from platform::appConfig()).
+    platform::HttpSettings http;
     std::string error;  // a bad command line
     bool help = false;
 };

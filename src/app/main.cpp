@@ -28,8 +28,8 @@
 
 namespace {
 
-std::unique_ptr<platform::HttpTransport> makeTransport() {
-    platform::HttpSettings http;
+std::unique_ptr<platform::HttpTransport> makeTransport(const app::Options& o) {
+    platform::HttpSettings http = o.http;
     http.caFile = platform::appConfig().caFile;
     return std::make_unique<platform::CurlTransport>(http);
 }
@@ -40,7 +40,7 @@ int runScript(const app::Options& o) {
     platform::Harness::Options ho;
     ho.assetDir = cfg.assetDir;
     ho.strictAssets = false;
-    ho.transport = makeTransport();
+    ho.transport = makeTransport(o);
     ho.files = std::make_unique<platform::DiskFileSystem>(cfg.storageDir);
     ho.credentials = platform::makeDefaultCredentialStore();
     platform::Harness h(std::move(ho));
@@ -135,7 +135,7 @@ int runApp(const app::Options& o) {
     }
 
     platform::RuntimeServices s;
-    s.http = makeTransport();
+    s.http = makeTransport(o);
     s.files = std::make_unique<platform::DiskFileSystem>(cfg.storageDir);
     s.credentials = platform::makeDefaultCredentialStore();
     // A headless run has no one to hear it: no audio device is opened (and none shut down).

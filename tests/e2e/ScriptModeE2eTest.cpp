@@ -72,3 +72,54 @@ TEST(ScriptModeE2e, AUserKeySeparatorOtherThanOneCharacterIsRefusedAtStartUp) {
     }
     std::filesystem::remove_all(storage);
 }
+
+// The transport's time limits come from the command line: a login reply that drips two bytes a
+// second ends at the deadline given there (not the 30 s default) with the transport box.
+TEST(ScriptModeE2e, TheRequestDeadlineOptionEndsADrippingReply) {
+    ServiceProcess svc({});
+    ASSERT_TRUE(svc.running()) << svc.output();
+    const auto storage =
+        (std::filesystem::temp_directory_path() / ("tamsel-deadline-" + std::to_string(::getpid()))).string();
+    std::filesystem::remove_all(storage);
+    ASSERT_TRUE(svc.control("/__control/slow?count=20&rate=2&path=/app/t9d/login.html"));
+    const auto script = writeScript("tamsel-deadline.txt",
+                                    "advance 4000\nidle\n"
+                                    "tap serviceIntro\ntap serviceIntro\ntap serviceIntro\n"
+                                    "type id_txt demo\ntype pass_txt demo1234\n"
+                                    "tap login_btn\nidle\nadvance 500\ndump\n");
+    auto args = appArgs(svc, script, storage);
+    args.insert(args.end(), {"--request-deadline-ms", "800"});
+    std::string out;
+    EXPECT_EQ(e2e::runProgram(args, out), 0) << out;
+    EXPECT_NE(out.find("통신 오류"), std::string::npos) << out;
+    std::filesystem::remove_all(storage);
+}
+
+TEST(ScriptModeE2e, TimeLimitOptionsRefuseWhatIsNotAWholeNumber) {
+    const auto storage =
+        (std::filesystem::temp_directory_path() / ("tamsel-limits-" + std::to_string(::getpid()))).string();
+    const struct {
+        const char* option;
+        const char* value;
+    } cases[] = {{"--request-deadline-ms", "0"},     {"--request-deadline-ms", "-5"},
+                 {"--request-deadline-ms", "30s"},   {"--download-low-speed", "-1"},
+                 {"--download-low-speed", ""},       {"--download-low-speed-ms", "0"},
+                 {"--download-low-speed-ms", "1e9"}, {"--request-deadline-ms", "99999999999999999999"}};
+    for (const auto& c : cases) {
+        std::string out;
+        EXPECT_EQ(e2e::runProgram({TAMSEL_APP_BIN, "--headless", "--run-ms", "1", "--storage", storage, "--server",
+                                   "http://127.0.0.1:9", c.option, c.value},
+                                  out),
+                  2)
+            << c.option << " '" << c.value << "': " << out;
+        EXPECT_NE(out.find(std::string(c.option) + " takes a whole number"), std::string::npos) << out;
+    }
+    // 0 bytes a second turns the download limit off and is taken.
+    std::string out;
+    EXPECT_EQ(e2e::runProgram({TAMSEL_APP_BIN, "--headless", "--run-ms", "1", "--storage", storage, "--server",
+                               "http://127.0.0.1:9", "--download-low-speed", "0", "--request-deadline-ms", "5000"},
+                              out),
+              0)
+        << out;
+    std::filesystem::remove_all(storage);
+}
