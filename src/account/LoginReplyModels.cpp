@@ -1,7 +1,7 @@
 #include "LoginReplyModels.h"
 
 #include <algorithm>
-#include <cmath>
+#include <cstdint>
 
 #include "AccountTrace.h"
 #include "Cookie.h"
@@ -18,18 +18,9 @@ namespace {
 
 using platform::XmlNode;
 
-// A number of the reply, its fraction cut, held within [lo, hi]: a negative or huge value from
-// the server never wraps round into a huge or small one.
-double clamped(double value, double lo, double hi) {
-    if (std::isnan(value)) return 0 < lo ? lo : 0;
-    return std::clamp(std::trunc(value), lo, hi);
-}
-
-std::uint32_t clampU32(double value) { return static_cast<std::uint32_t>(clamped(value, 0, 4294967295.0)); }
-
 // A genie level or level limit as the model holds it.
 std::uint32_t levelOf(const XmlNode& node) {
-    return static_cast<std::uint32_t>(clamped(node.number(), 1, Genie::MAX_LIMIT_LEVEL));
+    return static_cast<std::uint32_t>(std::clamp<std::int64_t>(node.toInt64(), 1, Genie::MAX_LIMIT_LEVEL));
 }
 
 bool hasEntry(const XmlNode& list, std::string_view name) { return list.exists() && list.child(name).exists(); }
@@ -53,11 +44,11 @@ std::pair<std::uint32_t, std::uint32_t> studyOf(const XmlNode& study, const std:
 
 }  // namespace
 
-std::uint32_t LoginReplyModels::toUint(std::string_view text) { return clampU32(platform::parseNumber(text)); }
-std::uint32_t LoginReplyModels::toUint(const XmlNode& node) { return clampU32(node.number()); }
-std::int32_t LoginReplyModels::toInt(const XmlNode& node) {
-    return static_cast<std::int32_t>(clamped(node.number(), -2147483648.0, 2147483647.0));
+std::uint32_t LoginReplyModels::toUint(std::string_view text) {
+    return static_cast<std::uint32_t>(platform::parseWhole(text, 0, UINT32_MAX));
 }
+std::uint32_t LoginReplyModels::toUint(const XmlNode& node) { return toUint(node.text()); }
+std::int32_t LoginReplyModels::toInt(const XmlNode& node) { return node.toInt(); }
 double LoginReplyModels::toReal(const XmlNode& node) { return node.number(); }
 
 std::vector<std::uint32_t> LoginReplyModels::unitInfoFields(std::string_view line, std::size_t count) {

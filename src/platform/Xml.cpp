@@ -1,6 +1,8 @@
 #include "Xml.h"
 
+#include <algorithm>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 
 #include <pugixml.hpp>
@@ -31,6 +33,32 @@ double parseNumber(std::string_view text) {
     return value;
 }
 
+std::int64_t parseWhole(std::string_view text) {
+    // Plain digits are read exactly (a double holds 53 bits); anything else as a number.
+    std::string_view digits = trim(text);
+    if (!digits.empty() && digits.front() == '+') digits.remove_prefix(1);
+    const bool negative = !digits.empty() && digits.front() == '-';
+    if (negative) digits.remove_prefix(1);
+    if (!digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+        std::uint64_t magnitude = 0;
+        const auto [end, ec] = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
+        (void)end;
+        constexpr std::uint64_t top = std::uint64_t(INT64_MAX);
+        if (ec == std::errc::result_out_of_range || magnitude > top + (negative ? 1 : 0))
+            return negative ? INT64_MIN : INT64_MAX;
+        return negative ? static_cast<std::int64_t>(0 - magnitude) : static_cast<std::int64_t>(magnitude);
+    }
+    const double t = std::trunc(parseNumber(text));
+    // 2^63 is the first double beyond the range (INT64_MAX itself rounds up to it).
+    if (t >= 9223372036854775808.0) return INT64_MAX;
+    if (t <= -9223372036854775808.0) return INT64_MIN;
+    return static_cast<std::int64_t>(t);
+}
+
+std::int64_t parseWhole(std::string_view text, std::int64_t lo, std::int64_t hi) {
+    return std::clamp(parseWhole(text), lo, hi);
+}
+
 std::string XmlNode::name() const { return exists() ? wrap(node_).name() : ""; }
 
 std::string XmlNode::text() const {
@@ -43,12 +71,9 @@ std::string XmlNode::text() const {
 
 double XmlNode::number() const { return parseNumber(text()); }
 
-std::int32_t XmlNode::toInt() const {
-    const double t = std::trunc(number());
-    const double m = std::fmod(t, 4294967296.0);  // exact for every finite double
-    const double u = m < 0 ? m + 4294967296.0 : m;
-    return static_cast<std::int32_t>(static_cast<std::uint32_t>(u));
-}
+std::int64_t XmlNode::toInt64() const { return parseWhole(text()); }
+
+std::int32_t XmlNode::toInt() const { return static_cast<std::int32_t>(parseWhole(text(), INT32_MIN, INT32_MAX)); }
 
 XmlNode XmlNode::child(std::string_view name) const {
     if (!exists()) return {};

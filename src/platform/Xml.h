@@ -35,8 +35,11 @@ public:
     std::string text() const;
     // The text as a number; missing, empty or not a number gives 0.
     double number() const;
-    // The number with its fraction cut off (toward zero); 0 as number() is, and values
-    // outside the 32-bit range wrap as the runtime's int conversion does.
+    // The number with its fraction cut off (toward zero), read signed and held within the
+    // 64-bit range (a whole number exactly, however long); 0 where number() is 0.
+    std::int64_t toInt64() const;
+    // toInt64() held within the 32-bit range: a number from outside never wraps round into a
+    // small or negative one.
     std::int32_t toInt() const;
 
     // The first child element of that name, or a missing node.
@@ -78,5 +81,10 @@ private:
 // The number in a text as XmlNode::number reads it: decimal, optional sign, fraction and
 // exponent, surrounding white space allowed; anything else gives 0.
 double parseNumber(std::string_view text);
+
+// The number in a text as XmlNode::toInt64 reads it, and that held within [lo, hi]: what a
+// model's field can hold.
+std::int64_t parseWhole(std::string_view text);
+std::int64_t parseWhole(std::string_view text, std::int64_t lo, std::int64_t hi);
 
 }  // namespace platform

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 
 namespace {
@@ -93,34 +95,52 @@ TEST(Xml, NodesKeepTheirDocumentAlive) {
 }
 
 TEST(Xml, NumbersFromText) {
+    // Whole numbers are read signed and held, never wrapped: a level of -5 or 4294967297 from
+    // the server must not come out as 4294967291 or 1.
     struct Case {
         const char* text;
         double number;
         std::int32_t integer;
+        std::int64_t wide;
     };
     const Case cases[] = {
-        {"12", 12, 12},
-        {" 7\n", 7, 7},
-        {"-3.5", -3.5, -3},
-        {"+5", 5, 5},
-        {"1e3", 1000, 1000},
-        {".5", 0.5, 0},
-        {"", 0, 0},
-        {"abc", 0, 0},
-        {"12abc", 0, 0},
-        {"0x10", 0, 0},
-        {"inf", 0, 0},
-        {"nan", 0, 0},
-        {"1 2", 0, 0},
-        {"++1", 0, 0},
-        {"4294967297", 4294967297.0, 1},
-        {"2147483648", 2147483648.0, -2147483647 - 1},
+        {"12", 12, 12, 12},
+        {" 7\n", 7, 7, 7},
+        {"-3.5", -3.5, -3, -3},
+        {"+5", 5, 5, 5},
+        {"1e3", 1000, 1000, 1000},
+        {".5", 0.5, 0, 0},
+        {"", 0, 0, 0},
+        {"abc", 0, 0, 0},
+        {"12abc", 0, 0, 0},
+        {"0x10", 0, 0, 0},
+        {"inf", 0, 0, 0},
+        {"nan", 0, 0, 0},
+        {"1 2", 0, 0, 0},
+        {"++1", 0, 0, 0},
+        {"-", 0, 0, 0},
+        {"-5", -5, -5, -5},
+        {"4294967297", 4294967297.0, INT32_MAX, 4294967297},
+        {"2147483648", 2147483648.0, INT32_MAX, 2147483648},
+        {"-2147483649", -2147483649.0, INT32_MIN, -2147483649},
+        {"-4294967291", -4294967291.0, INT32_MIN, -4294967291},
+        {"9007199254740993", 9007199254740993.0, INT32_MAX, 9007199254740993},  // beyond a double's 53 bits
+        {"9223372036854775807", 9223372036854775807.0, INT32_MAX, INT64_MAX},
+        {"9223372036854775808", 9223372036854775808.0, INT32_MAX, INT64_MAX},
+        {"-9223372036854775808", -9223372036854775808.0, INT32_MIN, INT64_MIN},
+        {"-9223372036854775809", -9223372036854775809.0, INT32_MIN, INT64_MIN},
+        {"123456789012345678901234567890", 123456789012345678901234567890.0, INT32_MAX, INT64_MAX},
+        {"1e300", 1e300, INT32_MAX, INT64_MAX},
+        {"-1e300", -1e300, INT32_MIN, INT64_MIN},
+        {"-0.9", -0.9, 0, 0},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(platform::parseNumber(c.text), c.number) << c.text;
         const auto doc = XmlDocument::parse(std::string("<v>") + c.text + "</v>");
         ASSERT_TRUE(doc.ok());
         EXPECT_EQ(doc.root().toInt(), c.integer) << c.text;
+        EXPECT_EQ(doc.root().toInt64(), c.wide) << c.text;
+        EXPECT_EQ(platform::parseWhole(c.text, 1, 100), std::clamp<std::int64_t>(c.wide, 1, 100)) << c.text;
     }
 }
 

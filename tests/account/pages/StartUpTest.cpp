@@ -321,6 +321,23 @@ TEST_F(PagesTest, ServerClockGapTable) {
             << c.server << " " << c.deviceOffsetMs;
 }
 
+TEST_F(PagesTest, ALoginRewardWithACountBeyondTheRangeIsReadSignedNotWrapped) {
+    // -4294967295 once wrapped round to 1 and was offered as a reward of one item.
+    const auto rewards = platform::XmlDocument::parse(
+        "<data><LOGIN_ITEM><KIND>1</KIND><ITEMID>3</ITEMID><ITEMNUM>-4294967295</ITEMNUM></LOGIN_ITEM>"
+        "<LOGIN_ITEM><KIND>1</KIND><ITEMID>3</ITEMID><ITEMNUM>-4294967296</ITEMNUM></LOGIN_ITEM>"
+        "<LOGIN_ITEM><KIND>1</KIND><ITEMID>3</ITEMID><ITEMNUM>4294967296</ITEMNUM></LOGIN_ITEM>"
+        "<LOGIN_ITEM><KIND>2</KIND><ITEMID>4</ITEMID><ITEMNUM>2</ITEMNUM></LOGIN_ITEM></data>");
+    const auto items = LoginReply::readLoginItems(rewards.root());
+    ASSERT_EQ(items.size(), 4u);
+    EXPECT_FALSE(items[0]);
+    EXPECT_FALSE(items[1]);
+    ASSERT_TRUE(items[2]);
+    EXPECT_EQ(items[2]->itemNum, "4294967296");
+    ASSERT_TRUE(items[3]);
+    EXPECT_EQ(items[3]->itemNum, "2");
+}
+
 TEST_F(PagesTest, VersionsCompareByTheirNumberedParts) {
     struct Case {
         const char* server;
