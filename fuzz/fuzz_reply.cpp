@@ -14,17 +14,12 @@
 #include "shell/Tamsel.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    auto& h = fuzz::harness();
-    static std::shared_ptr<Tamsel> doc = [&h] {
-        auto d = std::make_shared<Tamsel>();
-        h.stage().addChild(d);
-        return d;
-    }();
+    Tamsel& doc = fuzz::document();
     const std::string bytes(reinterpret_cast<const char*>(data), size);
     const auto xml = platform::XmlDocument::parse(bytes);
     const platform::XmlNode root = xml.root();
     const bool loginPage = size > 0 && (data[0] & 1);
-    LoginReply::read(root, *doc, {loginPage ? LoginReply::Reader::LoginPage : LoginReply::Reader::StartUp, loginPage});
+    LoginReply::read(root, doc, {loginPage ? LoginReply::Reader::LoginPage : LoginReply::Reader::StartUp, loginPage});
     LoginReply::readPacksByLevel(root.child("FILE_VERSION"));
     Friend_info friends;
     LoginReplyModels::readFriendData(root, friends);

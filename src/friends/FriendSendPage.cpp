@@ -252,8 +252,7 @@ void FriendSendPage::onSent(const platform::XmlNode& reply) {
     documentBox(reply.child("MSG").text(), true);
     if (isSendSnack && !isFreePresent) Tamsel::item_info->useItem(static_cast<std::uint32_t>(itemID), itemNum);
     if (isSendSnack && isFreePresent) Tamsel::friend_info->todayPresent_ar.push_back(f_uIdx);
-    const std::string plus = reply.child("PLUSFRIENDSHIP").text();
-    if (friend_) friends::addFriendship(*friend_, std::strtoll(plus.c_str(), nullptr, 10));
+    if (friend_) friends::addFriendship(*friend_, friends::friendshipGain(reply));
 }
 
 void FriendSendPage::end() {

@@ -4,10 +4,10 @@
 #include <cmath>
 #include <limits>
 
+#include "GenieItemReply.h"
 #include "HubUi.h"
 #include "account/Genie_info.h"
 #include "account/Item_info.h"
-#include "com/tavrin/PexorUtil.h"
 #include "platform/AssetLibrary.h"
 #include "platform/Runtime.h"
 #include "shell/AlertPopup.h"
@@ -22,8 +22,6 @@ using platform::Event;
 namespace ev = platform::events;
 
 namespace {
-
-constexpr std::int64_t kMaxInt = std::numeric_limits<std::int32_t>::max();
 
 platform::DisplayObject* asObject(platform::EventDispatcher* d) { return dynamic_cast<platform::DisplayObject*>(d); }
 
@@ -490,27 +488,13 @@ bool CsSelGeniePage::applyItem(const platform::XmlNode& root) {
     if (itemGenieIdx_ < 0 || static_cast<std::size_t>(itemGenieIdx_) >= genies.size()) return false;
     // The genie chosen when the item was sent, by its place in the list.
     Genie& target = *genies[itemGenieIdx_];
-    // With "true" the server has used the item: the device uses it too, whatever the numbers
-    // beside the flag say; what cannot be read is left out of the display only.
     if (selItemID_ == LEVEL_ITEM) {
-        if (const auto plusExp = hub::strictCount(root.child("PLUSEXP"), 0, kMaxInt))
-            target.setExp(static_cast<std::int32_t>(*plusExp));
-        else
-            platform::trace("genie settings: PLUSEXP '" + root.child("PLUSEXP").text() + "' adds nothing");
-        const std::uint32_t reached = target.getLevel(target.exp)[1];
-        Genie_info::levelUpGenie(target, std::max(reached, target.level));
-        // The server's level when it gives one, else the level the device reached; counted
-        // wide and held at 0: a level below the one before is no gain.
-        const auto rsLevel = hub::strictCount(root.child("RSLEVEL"), 0, kMaxInt);
-        const std::int64_t after = rsLevel ? *rsLevel : static_cast<std::int64_t>(target.level);
-        lastGain_ = std::max<std::int64_t>(0, after - static_cast<std::int64_t>(levelBefore_));
+        lastGain_ = hub::applyLevelItemReply(root, target, levelBefore_);
         if (static_cast<std::size_t>(itemGenieIdx_) < list_ar.size())
             hub::setText(list_ar[itemGenieIdx_], "genie_level", "Level " + std::to_string(target.level));
         Tamsel::item_info->useItem(LEVEL_ITEM, 1);
     } else {
-        const platform::XmlNode plus = root.child("PLUSLIMITLEVEL");
-        lastPlusLimit_ = plus.exists() ? "(+" + com::tavrin::PexorUtil::trim(plus.text()) + ")" : std::string();
-        target.setLimitLevel(10);
+        lastPlusLimit_ = hub::applyLimitItemReply(root, target);
         Tamsel::item_info->useItem(LIMIT_ITEM, 1);
     }
     return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "GachaPrize.h"
 #include "HubUi.h"
 #include "account/Genie_info.h"
 #include "account/Item_info.h"
@@ -39,8 +40,6 @@ constexpr double CELL_COUNT_Y = 190;
 // Result popups: a snack icon's distance left of its line, the jackpot's height on the popup.
 constexpr double RESULT_ICON_GAP = 120;
 constexpr double JACKPOT_Y = 90;
-
-constexpr std::int64_t kMaxCount = std::numeric_limits<std::int32_t>::max();
 
 platform::DisplayObject* asObject(platform::EventDispatcher* d) { return dynamic_cast<platform::DisplayObject*>(d); }
 
@@ -370,13 +369,14 @@ void Gacha::onSaveEnd(const platform::XmlNode& root) {
         abandonDraw(root.child("MSG").text(), Cost::GiveBack);
         return;
     }
+    const auto prize = hub::readGachaPrize(root, drawTab_);
     bool ok = false;
-    if (drawTab_ == SNACK)
-        ok = applySnackReply(root);
-    else if (drawTab_ == ITEM)
-        ok = applyItemReply(root);
-    else
-        ok = applyGenieReply(root);
+    if (prize && drawTab_ == SNACK)
+        ok = applySnacks(*prize);
+    else if (prize && drawTab_ == ITEM)
+        ok = applyItem(*prize);
+    else if (prize)
+        ok = applyGenie(*prize);
     if (!ok) {
         abandonDraw(PageKit::FAULTY_REPLY_TEXT, Cost::Keep);
         return;
@@ -384,31 +384,17 @@ void Gacha::onSaveEnd(const platform::XmlNode& root) {
     completionSignal();
 }
 
-bool Gacha::applySnackReply(const platform::XmlNode& root) {
-    const auto snacks = root.children("SNACK");
-    if (snacks.size() != 2) return false;
-    std::array<std::int32_t, 2> ids{}, nums{};
-    for (std::size_t i = 0; i < 2; ++i) {
-        const auto id = hub::strictCount(snacks[i].child("SNACKID"), 1, 10);
-        const auto num = hub::strictCount(snacks[i].child("SNACKNUM"), 0, kMaxCount);
-        if (!id || !num || Item_info::getItemKind(static_cast<std::uint32_t>(*id)) != 1) return false;
-        ids[i] = static_cast<std::int32_t>(*id);
-        nums[i] = static_cast<std::int32_t>(*num);
-    }
-    // Checked whole before anything is added.
-    snackID_ar = ids;
-    snackNum_ar = nums;
-    for (std::size_t i = 0; i < 2; ++i) Tamsel::item_info->plusItem(static_cast<std::uint32_t>(ids[i]), nums[i]);
+bool Gacha::applySnacks(const hub::GachaPrize& prize) {
+    snackID_ar = prize.snackIDs;
+    snackNum_ar = prize.snackNums;
+    for (std::size_t i = 0; i < 2; ++i)
+        Tamsel::item_info->plusItem(static_cast<std::uint32_t>(snackID_ar[i]), snackNum_ar[i]);
     return true;
 }
 
-bool Gacha::applyItemReply(const platform::XmlNode& root) {
-    const platform::XmlNode item = root.child("ITEM");
-    const auto id = hub::strictCount(item.child("ITEMID"), 11, 21);
-    const auto num = hub::strictCount(item.child("ITEMNUM"), 0, kMaxCount);
-    if (!id || !num) return false;
-    itemID_ = static_cast<std::int32_t>(*id);
-    itemNum_ = static_cast<std::int32_t>(*num);
+bool Gacha::applyItem(const hub::GachaPrize& prize) {
+    itemID_ = prize.itemID;
+    itemNum_ = prize.itemNum;
     if (const std::int32_t coins = Item_info::coinValue(static_cast<std::uint32_t>(itemID_)); coins > 0)
         Tamsel::setCoin(coins);
     else
@@ -416,10 +402,8 @@ bool Gacha::applyItemReply(const platform::XmlNode& root) {
     return true;
 }
 
-bool Gacha::applyGenieReply(const platform::XmlNode& root) {
-    const auto id = hub::strictCount(root.child("GENIEID"), Genie::MIN_CHAR_ID, Genie::MAX_CHAR_ID);
-    if (!id) return false;
-    const auto charID = static_cast<std::uint32_t>(*id);
+bool Gacha::applyGenie(const hub::GachaPrize& prize) {
+    const std::uint32_t charID = prize.charID;
     auto& genies = Tamsel::genie_info->genie_ar;
     // Every character is owned once at most: a second one is not a draw the server made.
     for (const auto& g : genies)

@@ -29,6 +29,9 @@ class Popup;
 class PopupGuide;
 class AlertPopup;
 class FlingScroller;
+namespace hub {
+struct GachaPrize;
+}
 
 class Gacha : public Page {
 public:
@@ -90,9 +93,9 @@ private:
     // come back only when the draw did not happen (a refusal, a failed transfer).
     enum class Cost { GiveBack, Keep };
     void abandonDraw(const std::string& text, Cost cost);
-    bool applySnackReply(const platform::XmlNode& root);
-    bool applyItemReply(const platform::XmlNode& root);
-    bool applyGenieReply(const platform::XmlNode& root);
+    bool applySnacks(const hub::GachaPrize& prize);
+    bool applyItem(const hub::GachaPrize& prize);
+    bool applyGenie(const hub::GachaPrize& prize);
     void completionSignal();
     void reveal();
     void watchEffect(platform::Event& e);

@@ -12,6 +12,7 @@
 #include "com/tavrin/Toast.h"
 #include "kingOfvalley/ReplyNumber.h"
 #include "kingOfvalley/Valley.h"
+#include "kingOfvalley/ValleyReplies.h"
 #include "kingOfvalley/ValleyRules.h"
 #include "platform/MovieClip.h"
 #include "platform/Random.h"
@@ -33,17 +34,14 @@ namespace {
 constexpr std::int64_t kMaxUnsigned = std::numeric_limits<std::uint32_t>::max();
 constexpr std::int64_t kMaxCounter = 9999999;
 
-struct EndReply {
-    std::uint32_t bestScore = 0, studyMin = 0, endDate = 0;
-    std::int32_t coin = 0, cookie = 0;
-};
-
 // A completion date yymmdd that is a real calendar day.
 bool isDate(std::int64_t yymmdd) {
     if (yymmdd <= 0 || yymmdd > 991231) return false;
     const std::int64_t month = yymmdd / 100 % 100, day = yymmdd % 100;
     return month >= 1 && month <= 12 && day >= 1 && day <= 31;
 }
+
+}  // namespace
 
 std::optional<EndReply> readEndReply(const XmlNode& root) {
     const auto best = readNumber(root.child("bestScore").text());
@@ -62,8 +60,6 @@ std::optional<EndReply> readEndReply(const XmlNode& root) {
     }
     return r;
 }
-
-}  // namespace
 
 EndData::EndData(Valley& v) : valley(v) {}
 

@@ -14,6 +14,7 @@
 #include "com/tavrin/air/file/LoadSaveFile.h"
 #include "kingOfvalley/ReplyNumber.h"
 #include "kingOfvalley/Valley.h"
+#include "kingOfvalley/ValleyReplies.h"
 #include "kingOfvalley/ValleyRules.h"
 #include "platform/MovieClip.h"
 #include "platform/Runtime.h"
@@ -46,19 +47,13 @@ bool readRewards(const XmlNode& list, std::vector<std::uint32_t>& kinds, std::ve
     return true;
 }
 
-// The start reply as the battle can use it, read in full before anything is spent.
-struct StartReply {
-    std::int64_t useCoin = 0;
-    std::vector<std::string> words, means, sounds;
-    std::vector<std::uint32_t> items;
-    std::vector<std::uint32_t> successKind, successNum, failKind, failNum;
-};
+}  // namespace
 
-std::optional<StartReply> readStartReply(const XmlNode& root) {
+std::optional<StartReply> readStartReply(const XmlNode& root, std::uint32_t uIdx) {
     StartReply r;
     const XmlNode head = root.child("head");
-    const auto uIdx = readNumber(head.child("uIdx").text());
-    if (!head || !uIdx || *uIdx != static_cast<std::int64_t>(Tamsel::uIdx)) return std::nullopt;
+    const auto member = readNumber(head.child("uIdx").text());
+    if (!head || !member || *member != static_cast<std::int64_t>(uIdx)) return std::nullopt;
     if (head.child("useCoin")) {
         const auto coin = readNumber(head.child("useCoin").text());
         if (!coin) return std::nullopt;
@@ -88,6 +83,8 @@ std::optional<StartReply> readStartReply(const XmlNode& root) {
     }
     return r;
 }
+
+namespace {
 
 // A companion named to the server: only a recommended user (a member with friends sends none),
 // and only when the index points into the list.
@@ -156,7 +153,7 @@ void StudyData::onSaveEnd(platform::Event&) {
     } endAfter{this};
     const XmlNode root = post->getXML();
     if (root.child("RS").text() == "false") return fail(root.child("MSG").text());
-    const auto reply = readStartReply(root);
+    const auto reply = readStartReply(root, Tamsel::uIdx);
     if (!reply) return fail(FAULTY_REPLY);
 
     word_ar = reply->words;
