@@ -97,11 +97,15 @@ void AlertPopup::drawAlertPopup(platform::DisplayObjectContainer& parent) {
         txt->setAutoSize(platform::TextField::AutoSize::Left);
         txt->setText(str_);
         txt->setY(y0 + (h0 - txt->height()) / 2);
-        // A message taller than the stage would push the buttons off it, under a dim layer that
-        // takes every tap: it is cut after the lines that fit, with an ellipsis.
-        const double room = double(Tamsel::STAGEHEIGHT) - 2 * kStageMargin;
-        for (int tries = 0; tries < 8 && alertPopup_mc_->height() > room; ++tries) {
-            cutMessage(*txt, alertPopup_mc_->height() - room);
+        // A message taller than the box's white panel would run over its frame and under its
+        // buttons (and, taller than the stage, push the buttons off it, under a dim layer that
+        // takes every tap): it is cut after the lines that fit the panel, with an ellipsis.
+        // Without a panel in the art the box as a whole must fit the stage.
+        const auto panel = alertPopup_mc_->getChildByName("txtPanel_m");
+        const double room = panel ? panel->height() - 2 * kPanelMargin : double(Tamsel::STAGEHEIGHT) - 2 * kStageMargin;
+        const auto tall = [&] { return (panel ? txt->height() : alertPopup_mc_->height()) > room; };
+        for (int tries = 0; tries < 8 && tall(); ++tries) {
+            cutMessage(*txt, (panel ? txt->height() : alertPopup_mc_->height()) - room);
             txt->setY(y0 + (h0 - txt->height()) / 2);
         }
     }

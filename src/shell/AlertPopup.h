@@ -58,6 +58,8 @@ private:
     static void cutMessage(platform::TextField& txt, double excess);
     // The box keeps this far from the top and the bottom of the stage.
     static constexpr double kStageMargin = 40;
+    // The message keeps this far from the top and the bottom of the box's white panel.
+    static constexpr double kPanelMargin = 8;
     void arm(const char* button, void (AlertPopup::*handler)(platform::Event&));
     void disarm(const char* button, void (AlertPopup::*handler)(platform::Event&));
     void btnCloseHandler(platform::Event& e);

@@ -94,6 +94,39 @@ TEST_F(AlertTest, AMessageTallerThanTheStageIsCutSoTheButtonsStayReachable) {
     box->end();
 }
 
+TEST_F(AlertTest, AMessageTallerThanThePanelIsCutWithinItAboveTheButtons) {
+    // Seen as a picture, a long refusal ran over the box's frame, under its OK button and over
+    // the dim layer from the top of the stage to the bottom.
+    std::string lines7, lines5;
+    for (int i = 0; i < 7; ++i) lines7 += (i ? "\n" : "") + std::string("한 줄");
+    for (int i = 0; i < 5; ++i) lines5 += (i ? "\n" : "") + std::string("한 줄");
+    std::string words;
+    while (utf8Length(words) < 1200) words += "서버가 보낸 아주 긴 거절 문구입니다. ";
+    const struct {
+        std::string text;
+        std::uint32_t kind;
+        bool whole;
+    } cases[] = {{words, 1, false}, {words, 2, false}, {words, 3, false}, {lines7, 2, false}, {lines5, 2, true}};
+    for (const auto& c : cases) {
+        auto box = AlertPopup::makeText(*root, c.text, c.kind);
+        auto& mc = *box->alertPopup_mc();
+        const auto panel = mc.getChildByName("txtPanel_m")->getBounds(&h.stage());
+        const auto text = mc.find<platform::TextField>("txt")->getBounds(&h.stage());
+        EXPECT_GE(text.y, panel.y) << c.text.size();
+        EXPECT_LE(text.y + text.height, panel.y + panel.height) << c.text.size();
+        for (const char* b : {"btn_close", "btn_ok", "btn_yes", "btn_no"})
+            if (auto button = mc.getChildByName(b)) {
+                EXPECT_LE(text.y + text.height, button->getBounds(&h.stage()).y) << b;
+            }
+        const auto shown = mc.find<platform::TextField>("txt")->text();
+        EXPECT_EQ(shown == c.text, c.whole) << shown;
+        if (!c.whole) {
+            EXPECT_TRUE(shown.ends_with("…")) << shown;
+        }
+        box->end();
+    }
+}
+
 TEST_F(AlertTest, PositionsFollowTheListWhenAMiddleBoxEnds) {
     auto a = AlertPopup::makeText(*root, "a", 2);
     auto b = AlertPopup::makeText(*root, "b", 2);
@@ -210,17 +243,18 @@ TEST_F(AlertTest, TheTextSitsInTheMiddleOfItsBandAndALongTextGrowsBothWays) {
     EXPECT_NEAR(shortTxt->y() + shortTxt->height() / 2, bandMiddle, 1e-9);
     EXPECT_NEAR(shortTxt->width(), drawn->width(), 1e-9);  // only the height follows the text
 
+    // Five lines outgrow the band but fit the box's white panel (more are cut to it, below).
     std::string many;
-    for (int i = 0; i < 9; ++i) many += "학습파일을 다운로드 합니다.\n";
+    for (int i = 0; i < 4; ++i) many += "학습파일을 다운로드 합니다.\n";
     many += "다운로드 용량: 약14MB";
     auto longBox = AlertPopup::makeText(*root, many, 3);
     auto longTxt = longBox->alertPopup_mc()->find<platform::TextField>("txt");
+    EXPECT_EQ(longTxt->text(), many);
     ASSERT_GT(longTxt->height(), h0);
     const double growth = longTxt->height() - h0;
     EXPECT_NEAR(longTxt->y(), y0 - growth / 2, 1e-9);
-    // The box grew with its text and is centred by its new size.
+    // The box is centred by its size, its text included.
     auto& mc = *longBox->alertPopup_mc();
-    EXPECT_GT(mc.height(), shortBox->alertPopup_mc()->height());
     EXPECT_NEAR(mc.y(), (1920 - mc.height()) / 2, 1e-9);
 }
 
