@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "Utf8.h"
 
@@ -14,6 +15,8 @@ namespace {
 
 constexpr const char* kNanumRegular = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 constexpr const char* kNanumBold = "/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf";
+// Colour pictures for the characters the text fonts lack (emoji).
+constexpr const char* kEmojiFont = "/usr/share/fonts/truetype/noto/NotoColorEmoji.ttf";
 
 // The width cache only saves re-measuring during relayouts; a bound keeps it small.
 constexpr std::size_t kWidthCacheLimit = 8192;
@@ -31,23 +34,55 @@ double fallbackWidth(std::string_view utf8, int px) {
     return w;
 }
 
-// The text as the font can draw it: a character it has no glyph for (an emoji, a rare sign)
-// drew as an empty box; it is drawn as the replacement character, or "?" where the font lacks
-// that too. Measuring and drawing both go through here, so the layout matches the picture.
-std::string drawable(TTF_Font* font, std::string_view utf8) {
-    std::string out;
-    out.reserve(utf8.size());
+// A piece of a run drawn by one font: the main font, or the colour emoji font for characters
+// the main font lacks.
+struct Piece {
+    std::string text;
+    bool emoji = false;
+};
+
+// The run as the fonts can draw it, cut where the font changes: a character the main font has
+// no glyph for drew as an empty box; the emoji font draws it when it has it, else it is the
+// replacement character, or "?" where the main font lacks that too. Measuring and drawing both
+// go through here, so the layout matches the picture.
+std::vector<Piece> pieces(TTF_Font* font, TTF_Font* emoji, std::string_view utf8) {
+    std::vector<Piece> out;
+    const auto add = [&out](std::string_view bytes, bool isEmoji) {
+        if (out.empty() || out.back().emoji != isEmoji) out.push_back({"", isEmoji});
+        out.back().text.append(bytes);
+    };
     std::size_t pos = 0;
     while (pos < utf8.size()) {
         const std::size_t at = pos;
         const char32_t c = utf8::decodeAt(utf8, pos);
-        if (c < 0x20 || TTF_GlyphIsProvided32(font, static_cast<Uint32>(c))) {
-            out.append(utf8.substr(at, pos - at));
-        } else {
-            out += TTF_GlyphIsProvided32(font, 0xFFFD) ? "\xEF\xBF\xBD" : "?";
-        }
+        if (c < 0x20 || TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)))
+            add(utf8.substr(at, pos - at), false);
+        else if (emoji && TTF_GlyphIsProvided32(emoji, static_cast<Uint32>(c)))
+            add(utf8.substr(at, pos - at), true);
+        else
+            add(TTF_GlyphIsProvided32(font, 0xFFFD) ? "\xEF\xBF\xBD" : "?", false);
     }
     return out;
+}
+
+// The emoji font has one bitmap size; its pictures are scaled so that their height is the
+// line's.
+double emojiScale(TTF_Font* font, TTF_Font* emoji) {
+    const int h = TTF_FontHeight(emoji);
+    return h > 0 ? double(TTF_FontHeight(font)) / h : 0;
+}
+
+int emojiWidth(TTF_Font* font, TTF_Font* emoji, const std::string& text) {
+    int w = 0, h = 0;
+    if (TTF_SizeUTF8(emoji, text.c_str(), &w, &h) != 0) return 0;
+    return static_cast<int>(std::lround(w * emojiScale(font, emoji)));
+}
+
+SDL_Surface* toArgb(SDL_Surface* s) {
+    if (!s || s->format->format == SDL_PIXELFORMAT_ARGB8888) return s;
+    SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_FreeSurface(s);
+    return converted;
 }
 
 }  // namespace
@@ -66,6 +101,7 @@ FontEngine::FontEngine() {
 
 FontEngine::~FontEngine() {
     clearCache();
+    if (emoji_) TTF_CloseFont(emoji_);
     if (ttfReady_) TTF_Quit();
 }
 
@@ -148,10 +184,14 @@ double FontEngine::measure(std::string_view utf8, const TextFormat& f) {
 
     double w;
     if (fc.font) {
-        // TTF stops at a NUL byte; keep the whole run.
-        const std::string text = drawable(fc.font, utf8);
-        int tw = 0, th = 0;
-        w = TTF_SizeUTF8(fc.font, text.c_str(), &tw, &th) == 0 ? tw : 0;
+        w = 0;
+        for (const Piece& p : pieces(fc.font, emojiFont(), utf8)) {
+            int tw = 0, th = 0;
+            if (p.emoji)
+                w += emojiWidth(fc.font, emoji_, p.text);
+            else if (TTF_SizeUTF8(fc.font, p.text.c_str(), &tw, &th) == 0)
+                w += tw;
+        }
     } else {
         w = fallbackWidth(utf8, pixelSize(f.size, 1.0));
     }
@@ -168,14 +208,53 @@ SDL_Surface* FontEngine::renderRun(const std::string& utf8, const TextFormat& f,
     if (!fc.font) return nullptr;
     const SDL_Color color{static_cast<Uint8>((f.color >> 16) & 0xFF), static_cast<Uint8>((f.color >> 8) & 0xFF),
                           static_cast<Uint8>(f.color & 0xFF), 0xFF};
-    SDL_Surface* s = TTF_RenderUTF8_Blended(fc.font, drawable(fc.font, utf8).c_str(), color);
-    if (!s) return nullptr;
-    if (s->format->format != SDL_PIXELFORMAT_ARGB8888) {
-        SDL_Surface* converted = SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
-        SDL_FreeSurface(s);
-        s = converted;
+    const std::vector<Piece> parts = pieces(fc.font, emojiFont(), utf8);
+    if (parts.size() == 1 && !parts[0].emoji)
+        return toArgb(TTF_RenderUTF8_Blended(fc.font, parts[0].text.c_str(), color));
+    // Pieces in more than one font: each drawn alone, side by side on one line's picture.
+    std::vector<SDL_Surface*> drawn;
+    int width = 0;
+    const int height = TTF_FontHeight(fc.font);
+    for (const Piece& p : parts) {
+        SDL_Surface* piece = nullptr;
+        if (!p.emoji) {
+            piece = toArgb(TTF_RenderUTF8_Blended(fc.font, p.text.c_str(), color));
+        } else if (SDL_Surface* big = toArgb(TTF_RenderUTF8_Blended(emoji_, p.text.c_str(), color))) {
+            const int w = std::max(1, emojiWidth(fc.font, emoji_, p.text));
+            piece = SDL_CreateRGBSurfaceWithFormat(0, w, height, 32, SDL_PIXELFORMAT_ARGB8888);
+            if (piece && SDL_SoftStretchLinear(big, nullptr, piece, nullptr) != 0) {
+                SDL_FreeSurface(piece);
+                piece = nullptr;
+            }
+            SDL_FreeSurface(big);
+        }
+        if (piece) width += piece->w;
+        drawn.push_back(piece);
+    }
+    SDL_Surface* s =
+        width > 0 ? SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888) : nullptr;
+    int x = 0;
+    for (SDL_Surface* piece : drawn) {
+        if (!piece) continue;
+        if (s) {
+            SDL_SetSurfaceBlendMode(piece, SDL_BLENDMODE_NONE);
+            SDL_Rect at{x, 0, piece->w, std::min(piece->h, height)};
+            SDL_BlitSurface(piece, nullptr, s, &at);
+        }
+        x += piece->w;
+        SDL_FreeSurface(piece);
     }
     return s;
+}
+
+TTF_Font* FontEngine::emojiFont() {
+    // Opened once, at any size: its only pictures are of one size, scaled when drawn.
+    if (!emojiTried_ && ttfReady_) {
+        emojiTried_ = true;
+        emoji_ = TTF_OpenFontDPI(kEmojiFont, 109, 72, 72);
+        if (!emoji_) SDL_Log("text: no emoji font %s: %s", kEmojiFont, TTF_GetError());
+    }
+    return emoji_;
 }
 
 bool FontEngine::available(const TextFormat& f) {

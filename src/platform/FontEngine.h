@@ -2,7 +2,9 @@
 // Fonts for text fields: maps the font names used by the art to TrueType files, measures runs
 // of UTF-8 text and renders them. All sizes are stage pixels (a format's size is the em size in
 // pixels, rounded to a whole pixel). Metrics depend only on the font file, the size and the
-// text, so layouts are the same on every run.
+// text, so layouts are the same on every run. A character the font lacks (an emoji) is drawn
+// from the colour emoji font, its picture scaled to the line's height, or, where that font
+// lacks it too or is missing, as the replacement character; never as an empty box.
 //
 // One engine per process (instance()); calls are serialised by a lock, so the renderer and the
 // layout may share it. If a font file cannot be opened, measuring still works with fixed
@@ -77,10 +79,14 @@ private:
     };
     // Caller holds mutex_.
     Face& face(const TextFormat& f, double scale);
+    // The colour font for characters the text fonts lack; null when it cannot be opened.
+    TTF_Font* emojiFont();
     static int pixelSize(double size, double scale);
 
     std::mutex mutex_;
     bool ttfReady_ = false;
+    TTF_Font* emoji_ = nullptr;
+    bool emojiTried_ = false;
     std::map<std::string, Files, std::less<>> fonts_;
     // (file, pixel size, synthetic bold) -> open font
     std::map<std::tuple<std::string, int, bool>, Face> faces_;

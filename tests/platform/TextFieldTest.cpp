@@ -88,26 +88,48 @@ TEST(FontEngine, HangulMetricsAreRealAndRunsRenderInTheirColour) {
     EXPECT_EQ(fe.renderRun("", f), nullptr);
 }
 
-TEST(FontEngine, ACharacterTheFontLacksIsDrawnAsAReplacementNotAnEmptyBox) {
+TEST(FontEngine, AnEmojiIsDrawnInColourFromTheEmojiFontAndOtherMissingCharactersAsAReplacement) {
     FontEngine& fe = FontEngine::instance();
     TextFormat f;
     f.size = 40;
+    f.color = 0x000000;
     ASSERT_TRUE(fe.available(f));
-    const std::string emoji = "별\xF0\x9F\x98\x80";  // "별" and a grinning face
+    const auto equalPictures = [](SDL_Surface* a, SDL_Surface* b) {
+        if (a->w != b->w || a->h != b->h) return false;
+        for (int y = 0; y < a->h; ++y)
+            if (std::memcmp(static_cast<char*>(a->pixels) + y * a->pitch, static_cast<char*>(b->pixels) + y * b->pitch,
+                            static_cast<std::size_t>(a->w) * 4) != 0)
+                return false;
+        return true;
+    };
+
+    // "별" and a grinning face: the face is a colour picture one line high after the black text.
+    const std::string emoji = "별\xF0\x9F\x98\x80";
+    const double star = fe.measure("별", f);
     const double w = fe.measure(emoji, f);
-    const bool replaced = w == fe.measure("별?", f) || w == fe.measure("별\xEF\xBF\xBD", f);
-    EXPECT_TRUE(replaced) << w;
-    // The picture is the replacement's, pixel for pixel.
+    EXPECT_GT(w - star, f.size * 0.8);
+    EXPECT_LT(w - star, f.size * 2.0);
     SDL_Surface* shown = fe.renderRun(emoji, f);
-    SDL_Surface* plain = fe.renderRun(w == fe.measure("별?", f) ? "별?" : "별\xEF\xBF\xBD", f);
+    ASSERT_TRUE(shown);
+    EXPECT_NEAR(shown->w, w, 1);
+    EXPECT_EQ(shown->h, fe.lineHeight(f));
+    const auto px = [&](int x, int y) {
+        return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(shown->pixels) + y * shown->pitch)[x];
+    };
+    const Uint32 face = px(static_cast<int>(star + (w - star) / 2), shown->h / 2);
+    EXPECT_EQ(face >> 24, 0xFFu);
+    EXPECT_GT((face >> 16) & 0xFF, 0xC0u) << std::hex << face;  // the face's yellow, not the text's black
+    EXPECT_GT((face >> 8) & 0xFF, 0x90u) << std::hex << face;
+    SDL_FreeSurface(shown);
+
+    // A character neither font has (a private-use one) is the replacement, pixel for pixel.
+    const std::string rare = "별\xEE\x80\x80";
+    const std::string replaced = fe.measure(rare, f) == fe.measure("별?", f) ? "별?" : "별\xEF\xBF\xBD";
+    EXPECT_EQ(fe.measure(rare, f), fe.measure(replaced, f));
+    shown = fe.renderRun(rare, f);
+    SDL_Surface* plain = fe.renderRun(replaced, f);
     ASSERT_TRUE(shown && plain);
-    ASSERT_EQ(shown->w, plain->w);
-    ASSERT_EQ(shown->h, plain->h);
-    for (int y = 0; y < shown->h; ++y)
-        ASSERT_EQ(
-            std::memcmp(static_cast<char*>(shown->pixels) + y * shown->pitch,
-                        static_cast<char*>(plain->pixels) + y * plain->pitch, static_cast<std::size_t>(shown->w) * 4),
-            0);
+    EXPECT_TRUE(equalPictures(shown, plain));
     SDL_FreeSurface(shown);
     SDL_FreeSurface(plain);
 }

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 
 #include "UiFixture.h"
 #include "com/tavrin/Toast.h"
@@ -74,6 +75,21 @@ TEST_F(ShotTest, AnAlertBoxStandsLitInTheMiddleOfTheDimmedStage) {
     shot = platform::renderStageToSurface(h.stage());
     EXPECT_EQ(platform::surfacePixel(shot.get(), static_cast<int>(yes.x + 20), static_cast<int>(yes.y + 70)),
               0x7BC67Eu);
+}
+
+TEST_F(ShotTest, TallBoxesAndEmojiAsDrawn) {
+    std::string words;
+    while (words.size() < 4000) words += "서버가 보낸 아주 긴 거절 문구입니다. ";
+    for (const auto& [text, kind, name] :
+         {std::tuple{words, 2u, "alert_tall_type2.png"}, std::tuple{words, 3u, "alert_tall_type3.png"},
+          std::tuple{std::string(200, '\n') + "x", 1u, "alert_tall_lines_type1.png"},
+          std::tuple{std::string("별을 모았어요 \xF0\x9F\x98\x80\xE2\xAD\x90 친구에게 \xF0\x9F\x8E\x81 보내요"), 2u,
+                     "alert_emoji.png"}}) {
+        auto box = AlertPopup::makeText(*root, text, kind);
+        h.frames(1);
+        keep(h.stage(), name);
+        box->end();
+    }
 }
 
 TEST_F(ShotTest, APopupAndTheGuideAndAToastAsDrawn) {
