@@ -30,8 +30,9 @@ inline platform::Harness& harness() {
 // The document on the harness's stage: the app's models the readers fill live on it.
 inline Tamsel& document() {
     static std::shared_ptr<Tamsel> doc = [] {
+        auto& h = harness();  // the document is made on a running runtime
         auto d = std::make_shared<Tamsel>();
-        harness().stage().addChild(d);
+        h.stage().addChild(d);
         return d;
     }();
     return *doc;
