@@ -120,6 +120,7 @@ public:
     std::uint64_t nextSequence() { return ++sequence_; }
     // The earliest due time of a running timer, or -1.
     std::int64_t nextTimerDue() const;
+    std::size_t runningTimers() const { return timers_.size(); }
 
 private:
     void deliverTasks();

@@ -12,7 +12,6 @@ void describePlannedPages(PageRegistry& registry) {
 
     // Word study and review.
     registry.describe(Tamsel::VOCA_RUNNING, PageDescriptor::run(0.4));
-    registry.describe(Tamsel::VOCAFINAL_RUNNING, PageDescriptor::run(0.4));
     registry.describe(Tamsel::VOCASTUDY_PAGE, toMain);
     registry.describe(Tamsel::VOCASTUDY_FILECHECK, PageDescriptor::packCheck(Tamsel::VOCA_RUNNING, true));
     registry.describe(Tamsel::VOCAFINALSTUDY_FILECHECK, PageDescriptor::packCheck(Tamsel::VOCAFINAL_RUNNING, true));

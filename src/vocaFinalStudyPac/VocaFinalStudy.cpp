@@ -2,6 +2,9 @@
 
 #include "BonusPage.h"
 #include "StartPage.h"
+#include "Test1.h"
+#include "Test2.h"
+#include "Test3.h"
 #include "com/tavrin/LoadingEvent.h"
 #include "platform/MovieClip.h"
 #include "platform/Runtime.h"
@@ -156,6 +159,13 @@ void VocaFinalStudy::end() {
     enddata.reset();
 }
 
-std::shared_ptr<vocaStudyPac::RunPage> VocaFinalStudy::buildTest(std::int32_t) { return nullptr; }
+std::shared_ptr<vocaStudyPac::RunPage> VocaFinalStudy::buildTest(std::int32_t id) {
+    switch (id) {
+        case TEST1_PAGE: return std::make_shared<Test1>(*this);
+        case TEST2_PAGE: return std::make_shared<Test2>(*this);
+        case TEST3_PAGE: return std::make_shared<Test3>(*this);
+        default: return nullptr;
+    }
+}
 
 }  // namespace vocaFinalStudyPac

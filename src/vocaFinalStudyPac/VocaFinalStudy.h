@@ -96,7 +96,7 @@ public:
 private:
     void changePageListener(platform::Event& e);
     std::shared_ptr<vocaStudyPac::RunPage> build(std::int32_t id);
-    // The three tests (none until they are built: the run then waits on its page).
+    // The three tests.
     std::shared_ptr<vocaStudyPac::RunPage> buildTest(std::int32_t id);
 
     PageKit kit_;

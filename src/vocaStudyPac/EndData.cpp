@@ -7,6 +7,7 @@
 #include "com/tavrin/LoadingEvent.h"
 #include "com/tavrin/Toast.h"
 #include "platform/AppConfig.h"
+#include "platform/Runtime.h"
 #include "shell/Tamsel.h"
 
 using com::tavrin::LoadingEvent;
@@ -20,6 +21,22 @@ EndData::EndData(RunHost& host, Tamsel& tamsel, std::string path) : host_(host),
 }
 
 EndData::~EndData() { kit_.end(); }
+
+void EndData::send(std::shared_ptr<EndData>& slot, RunHost& host, PageKit& kit, const std::string& path,
+                   std::function<void()> onEnded, std::function<void()> onRefused) {
+    Tamsel& t = kit.tamsel();
+    t.showLoading();
+    if (slot) {
+        slot->end();
+        platform::Runtime::current().release(std::move(slot));
+    }
+    slot = std::make_shared<EndData>(host, t, path);
+    kit.listen(slot, LoadingEvent::GAME_ENDPAGE, [&t, onEnded = std::move(onEnded)](platform::Event&) {
+        t.closeLoading();
+        if (onEnded) onEnded();
+    });
+    slot->loadData(std::move(onRefused));
+}
 
 void EndData::loadData(std::function<void()> onRefused) {
     onRefused_ = std::move(onRefused);

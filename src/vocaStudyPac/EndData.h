@@ -6,6 +6,7 @@
 // server's text and calls `onRefused` (the popup lets the child send it once more); a failed
 // one offers a box whose OK sends the same request again. end() cancels it.
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "platform/EventDispatcher.h"
@@ -19,6 +20,12 @@ class EndData : public platform::EventDispatcher {
 public:
     EndData(RunHost& host, Tamsel& tamsel, std::string path);
     ~EndData() override;
+
+    // Shows the loading overlay and sends a new end request on `path` in `slot` (ending one still
+    // there); at its "game_endPage" the overlay closes and `onEnded` runs. The page's kit holds
+    // the listener, so a page that has ended hears nothing.
+    static void send(std::shared_ptr<EndData>& slot, RunHost& host, PageKit& kit, const std::string& path,
+                     std::function<void()> onEnded, std::function<void()> onRefused);
 
     void loadData(std::function<void()> onRefused = {});
     void end();

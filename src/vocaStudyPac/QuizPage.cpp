@@ -73,7 +73,43 @@ void QuizPage::drawPage() {
             if (speakLive_) playWordSound();
         });
     setPass(1, false);
+    if (params_.endButtons) {
+        show(clipAt(p_mc, "btn_next"), false);
+        show(clipAt(p_mc, "btn_result"), false);
+    }
     drawNextPage();
+}
+
+void QuizPage::rearmEndButton() {
+    if (!endButton_) return;
+    stopAt(endButton_, END_BUTTON_LIVE);
+    endButtonLive_ = true;
+}
+
+void QuizPage::showEndButton(bool result, std::function<void()> onRelease) {
+    endButton_ = clipAt(p_mc, result ? "btn_result" : "btn_next");
+    if (!endButton_) return;
+    onEndButton_ = std::move(onRelease);
+    auto b = endButton_;
+    show(b, true);
+    stopAt(clipAt(b, "_mc"), 1);
+    playFrom(b, 1);
+    watch(kit_, b, [this, b, result](int f) {
+        if (f < END_BUTTON_LIVE) return true;
+        endButtonLive_ = true;
+        // After its release a press only changes the button's look.
+        kit_.listen(b, platform::events::MOUSE_DOWN, [b](platform::Event&) { stopAt(clipAt(b, "_mc"), 2); });
+        kit_.listen(b, platform::events::RELEASE_OUTSIDE, [b](platform::Event&) { stopAt(clipAt(b, "_mc"), 1); });
+        kit_.listen(b, platform::events::MOUSE_UP, [this, b, result](platform::Event&) {
+            if (!endButtonLive_) return;
+            endButtonLive_ = false;
+            stopAt(clipAt(b, "_mc"), 1);
+            if (result) playFrom(b, END_BUTTON_LIVE + 1);
+            Tamsel::playTapSnd();
+            if (onEndButton_) onEndButton_();
+        });
+        return false;
+    });
 }
 
 void QuizPage::liveCue() {
@@ -230,7 +266,7 @@ void QuizPage::chkOX() {
     auto o = option(selectEx);
     isTrue = optionText(randEx_ar[static_cast<std::size_t>(selectEx)]) == optionText(curWordSeq);
     if (isTrue) {
-        if (falseNum == 0) ++comboNum;
+        comboNum = comboAfterRight(params_.rule, comboNum, clock_.time(), falseNum);
         if (o) o->gotoAndStop(o->currentFrame() + 10);
         show(clipAt(o, "combo_m"), false);
         show(clipAt(o, "score_m"), false);
@@ -245,8 +281,8 @@ void QuizPage::chkOX() {
     }
     if (scoring()) {
         const double n = host_.state().factor();
-        const PickScore s =
-            isTrue ? rightPick(params_.rule, n, clock_.time(), comboNum, falseNum) : wrongPick(params_.rule, n);
+        const PickScore s = isTrue ? rightPick(params_.rule, n, clock_.time(), comboNum, falseNum)
+                                   : wrongPick(params_.rule, n, falseNum);
         applyScore(s, isTrue);
     }
     auto mark = clipAt(o, "mark_m");
@@ -421,25 +457,26 @@ void QuizPage::timeOut() {
     ++falseNum;
     comboNum = 0;
     isTrue = false;
-    applyScore(timeOutScore(params_.rule), false);
+    applyScore(timeOutScore(params_.rule, falseNum), false);
     showScore = 0;
     initDrawScore();
     missed(true);
-    if (!params_.retries) {
+    const bool movesOn = !params_.retries || params_.timeOutEndsWord;
+    if (movesOn) {
         // The word has one outcome: nothing answers until the next word.
         setOptionsLive(false);
         passLive_ = false;
         if (params_.speak) enableSpeakBtn("disable");
     }
-    if (params_.pass) setPass(2, params_.retries);
+    if (params_.pass) setPass(2, !movesOn);
     auto badge = clipAt(p_mc, "content_m._mc.time_point");
     stopAt(badge, params_.timeOutBadge);
     auto inner = clipAt(badge, "_mc");
     playFrom(inner, 1);
     badge_.stop();
-    badge_ = watch(kit_, inner, [this, inner](int f) {
+    badge_ = watch(kit_, inner, [this, inner, movesOn](int f) {
         if (f < inner->totalFrames()) return true;
-        if (!params_.retries) nextWord();
+        if (movesOn) nextWord();
         return false;
     });
 }

@@ -6,6 +6,7 @@
 // sentence with a blank). Each quiz is this frame with its parameters and its end of list;
 // the review test's three tests are the same frame with the review's parameters.
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -37,11 +38,16 @@ struct QuizParams {
     bool speak = true;
     bool talkAtFirstMiss = true;  // the talk box at the page's first miss
     bool scoresOnlyFirstCycle = false;  // picks score only on the first flash-card cycle
+    bool timeOutEndsWord = false;  // with retries: a time-out still ends the word after its badge
+    bool endButtons = false;  // the page ends with its own next or result button (hidden until then)
     ScoreRule rule;
 };
 
 class QuizPage : public PausablePage {
 public:
+    // The frame from which a next or result button takes presses.
+    static constexpr int END_BUTTON_LIVE = 10;
+
     void drawPage() override;
     void end() override;
 
@@ -53,12 +59,19 @@ public:
     std::array<std::int32_t, 3> randEx_ar{}, randGenie_ar{};
     const std::vector<std::int32_t>& order() const { return rand_ar; }
     bool clockRunning() const { return interval_m != nullptr; }
+    bool endButtonLive() const { return endButtonLive_; }
 
 protected:
     QuizPage(QuizHost& host, QuizParams params, std::shared_ptr<platform::MovieClip> page,
              std::vector<std::int32_t> input, std::int32_t pageId);
-    // The end of the list: the member writes the run's lists and lays its popup.
+    // The end of the list: the member writes the run's lists and lays its popup or shows its
+    // button.
     virtual void finish() = 0;
+    // Brings `btn_next` (or, with `result`, `btn_result`) in: it takes presses from its frame
+    // 10; a release over it runs `onRelease` once (the result button plays on from frame 11).
+    void showEndButton(bool result, std::function<void()> onRelease);
+    // The shown button takes one more release (after a refused end request).
+    void rearmEndButton();
 
     QuizHost& host_;
     QuizParams params_;
@@ -110,6 +123,9 @@ private:
     std::int32_t showScore = 0;
     SentenceView sentence_;
     Watch roll_, mark_, badge_;
+    std::shared_ptr<platform::MovieClip> endButton_;
+    std::function<void()> onEndButton_;
+    bool endButtonLive_ = false;
 };
 
 }  // namespace vocaStudyPac

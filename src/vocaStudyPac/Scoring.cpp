@@ -23,21 +23,28 @@ PickScore rightPick(const ScoreRule& rule, double factor, std::uint32_t time, st
     return s;
 }
 
-PickScore wrongPick(const ScoreRule& rule, double factor) {
+PickScore wrongPick(const ScoreRule& rule, double factor, std::uint32_t falseNum) {
     PickScore s;
-    s.add = -times(rule.wrong, factor);
+    s.add = rule.flatWrong ? -rule.wrong : -times(rule.wrong, factor);
     s.show = s.add;
-    s.percent = rule.missPercent;
+    s.percent = falseNum == 1 ? rule.missPercent : 0;
     s.face = "bad";
     return s;
 }
 
-PickScore timeOutScore(const ScoreRule& rule) {
+PickScore timeOutScore(const ScoreRule& rule, std::uint32_t falseNum) {
     PickScore s;
     s.add = -rule.timeout;
-    s.percent = rule.missPercent;
+    s.percent = falseNum == 1 ? rule.missPercent : 0;
     s.face = "bad";
     return s;
+}
+
+std::uint32_t comboAfterRight(const ScoreRule& rule, std::uint32_t comboNum, std::uint32_t time,
+                              std::uint32_t falseNum) {
+    if (falseNum != 0) return rule.comboAbove < 0 ? comboNum : 0;
+    if (rule.comboAbove >= 0 && static_cast<std::int64_t>(time) <= rule.comboAbove) return 0;
+    return comboNum + 1;
 }
 
 std::int32_t perfectBonus(std::int32_t unit, double factor) {

@@ -13,10 +13,14 @@ struct ScoreRule {
     std::uint32_t speedAbove = 49;  // the bonus needs `time` above this
     bool speedNeedsFirstTry = false;  // ... and no miss on the word
     std::int32_t comboStep = 0;  // times comboNum, when comboNum is 2 or more
-    std::int32_t wrong = 0;  // times the level factor
+    std::int32_t wrong = 0;  // times the level factor (unless flatWrong)
     std::int32_t timeout = 0;  // flat, whatever the level
     std::array<std::int32_t, 3> rightPercent{};  // by misses on the word: 0, 1, 2 or more
-    std::int32_t missPercent = 0;  // at a wrong pick and at a time-out
+    std::int32_t missPercent = 0;  // at the word's first miss (a wrong pick or a time-out)
+    // The combo steps at a right pick without a miss on the word while `time` is above this
+    // (-1: at any time); any other right pick sets it back to 0.
+    std::int64_t comboAbove = -1;
+    bool flatWrong = false;  // a wrong pick loses `wrong` whatever the level
 };
 
 // The four quizzes of word study.
@@ -34,8 +38,12 @@ struct PickScore {
 
 PickScore rightPick(const ScoreRule& rule, double factor, std::uint32_t time, std::uint32_t comboNum,
                     std::uint32_t falseNum);
-PickScore wrongPick(const ScoreRule& rule, double factor);
-PickScore timeOutScore(const ScoreRule& rule);
+// `falseNum` counts the miss being scored.
+PickScore wrongPick(const ScoreRule& rule, double factor, std::uint32_t falseNum = 1);
+PickScore timeOutScore(const ScoreRule& rule, std::uint32_t falseNum = 1);
+// The combo after a right pick (`falseNum` the misses before it).
+std::uint32_t comboAfterRight(const ScoreRule& rule, std::uint32_t comboNum, std::uint32_t time,
+                              std::uint32_t falseNum);
 
 // The bonus of a run with nothing left to study after the pre-tests.
 std::int32_t perfectBonus(std::int32_t unit, double factor);

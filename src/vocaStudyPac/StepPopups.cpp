@@ -107,19 +107,14 @@ void StepPopup::onClick(platform::Event&) {
 }
 
 void StepPopup::sendEnd() {
-    root_.tamsel.showLoading();
-    if (root_.enddata) {
-        root_.enddata->end();
-        platform::Runtime::current().release(std::move(root_.enddata));
-    }
-    root_.enddata = std::make_shared<EndData>(root_, root_.tamsel, VocaStudy::VOCASTUDY_END);
-    kit_.listen(root_.enddata, LoadingEvent::GAME_ENDPAGE, [this](platform::Event&) {
-        root_.bgmStop();
-        root_.tamsel.closeLoading();
-        root_.askPage(VocaStudy::END_PAGE);
-    });
-    // A refused end: the button takes one more click.
-    root_.enddata->loadData([this] { armed_ = true; });
+    EndData::send(
+        root_.enddata, root_, kit_, VocaStudy::VOCASTUDY_END,
+        [this] {
+            root_.bgmStop();
+            root_.askPage(VocaStudy::END_PAGE);
+        },
+        // A refused end: the button takes one more click.
+        [this] { armed_ = true; });
 }
 
 void StepPopup::fillWordSlots(const std::vector<std::int32_t>& words, const std::vector<std::int32_t>& missed) {

@@ -28,6 +28,32 @@ TEST_F(ReviewScreens, RenderTheStartAndTheBonus) {
     shot("bonus");
 }
 
+// The tests as they come, each after a wrong pick and at the end of its pass with its button.
+TEST_F(ReviewScreens, RenderTheThreeTests) {
+    startReview(2, 7, 2);
+    h.net().on(VocaFinalStudy::VOCAFINALSTUDY_START).reply(200, startXml());
+    h.net().on(VocaFinalStudy::VOCAFINALSTUDY_END).reply(200, vocatest::endXml());
+    ASSERT_TRUE(tapWhenThere("final_start.btn_start"));
+    ASSERT_TRUE(reach(VocaFinalStudy::TEST1_PAGE));
+    for (int pass = 1; pass <= 4 && quiz(); ++pass) {
+        const std::string name = "pass" + std::to_string(pass) + "_test" + std::to_string(inner() - 1);
+        ASSERT_TRUE(until([&] { return quiz()->clockRunning(); }));
+        h.frames(20);
+        ASSERT_TRUE(pickWrong());
+        h.frames(16);
+        shot(name + "_wrong");
+        h.frames(30);
+        // The first pass misses its second word too, so that Test2 has two and Test3 one.
+        answerAll([&](std::int32_t) { return pass == 1 && quiz()->curSeq == 1; });
+        ASSERT_TRUE(until([&] { return quiz()->endButtonLive(); }));
+        shot(name + "_end");
+        const std::int32_t page = inner();
+        if (auto result = node(quizPath() + ".btn_result"); result && result->visible()) break;
+        ASSERT_TRUE(tapEndButton("btn_next"));
+        ASSERT_TRUE(until([&] { return inner() != page; }));
+    }
+}
+
 }  // namespace
 }  // namespace reviewtest
 

@@ -57,13 +57,22 @@ inline const char* endXml() {
            "<getCoin>3000</getCoin></DATA>";
 }
 
-// A child's moves through a run, on any harness whose document is running a word-study run.
-struct RunDriver {
-    explicit RunDriver(platform::Harness& harness) : h(harness) {}
+// A child's moves through the quizzes of a study run, on any harness whose document is running
+// one: tap by name, pick the option that shows a text, let frames pass until something is
+// there. The run says where its quiz page is and what its options show.
+struct QuizDriver {
+    explicit QuizDriver(platform::Harness& harness) : h(harness) {}
+    virtual ~QuizDriver() = default;
     platform::Harness& h;
     Tamsel& document() const { return *Tamsel::instance(); }
-    std::shared_ptr<VocaStudy> run() const { return std::dynamic_pointer_cast<VocaStudy>(document().currentPage()); }
-    std::int32_t inner() const { return run() ? run()->curPage() : -100; }
+
+    // The run's inner page id (-100 without a run), the quiz page of it and its clip's path.
+    virtual std::int32_t inner() const = 0;
+    virtual vocaStudyPac::QuizPage* quiz() const = 0;
+    virtual std::string quizPath() const = 0;
+    // The options show meanings (the prompt is the word), else words.
+    virtual bool optionsShowMeanings() const = 0;
+    virtual const vocaStudyPac::WordRecord& words() const = 0;
 
     // Frames pass until `done` holds (at most `limit`).
     bool until(const std::function<bool()>& done, int limit = 600) {
@@ -89,47 +98,31 @@ struct RunDriver {
         auto t = std::dynamic_pointer_cast<platform::TextField>(node(path));
         return t ? t->text() : "<none " + path + ">";
     }
+    std::string optionPath(int slot) const { return quizPath() + ".content_m._mc.ex_" + std::to_string(slot); }
     // The slot of the option that shows `text`, -1 when none does.
     int slotShowing(const std::string& shown) const {
         for (int s = 0; s < 3; ++s)
             for (const char* f : {"txt_k7", "txt_k12", "txt_k20", "txt_e13", "txt_e18"})
-                if (text("vocaStudy_mc.page_m.content_m._mc.ex_" + std::to_string(s) + "." + f) == shown) return s;
+                if (text(optionPath(s) + "." + f) == shown) return s;
         return -1;
     }
-    vocaStudyPac::QuizPage* quiz() const {
-        return run() ? dynamic_cast<vocaStudyPac::QuizPage*>(run()->currentPage().get()) : nullptr;
-    }
-    const vocaStudyPac::WordRecord& words() const { return run()->studydata->words; }
     // The right answer's text of the quiz's current word.
     std::string rightText() const {
-        auto* q = quiz();
-        const auto w = static_cast<std::size_t>(q->curWordSeq);
-        const bool meaning = inner() == VocaStudy::PRETEST1_PAGE || inner() == VocaStudy::TEST1_PAGE;
-        return meaning ? words().mean_ar[w] : words().word_ar[w];
+        const auto w = static_cast<std::size_t>(quiz()->curWordSeq);
+        return optionsShowMeanings() ? words().mean_ar[w] : words().word_ar[w];
     }
-    bool pick(int slot) {
-        return slot >= 0 && tapWhenThere("vocaStudy_mc.page_m.content_m._mc.ex_" + std::to_string(slot));
-    }
+    bool pick(int slot) { return slot >= 0 && tapWhenThere(optionPath(slot)); }
     bool pickRight() { return pick(slotShowing(rightText())); }
     bool pickWrong() {
         const int right = slotShowing(rightText());
         for (int s = 0; s < 3; ++s)
-            if (s != right) return pick(s);
+            if (s != right && !isSpent(s)) return pick(s);
         return false;
     }
-    // Taps the button of the popup over the page once it is live.
-    bool nextStep() {
-        for (int i = 0; i < 300; ++i) {
-            for (const char* b :
-                 {"step_mc.bgPaper_m.btn_start", "step_mc.bgPaper_m._mc.btn_start", "step_mc.bgPaper_m._mc.btn_next"})
-                if (node(b)) {
-                    h.frames(2);
-                    return tapWhenThere(b);
-                }
-            h.frames(1);
-        }
-        ADD_FAILURE() << "no popup button";
-        return false;
+    // An option picked wrong before for the current word.
+    bool isSpent(int slot) const {
+        auto o = std::dynamic_pointer_cast<platform::MovieClip>(node(optionPath(slot)));
+        return o && o->currentFrame() > 30;
     }
     // Every word of the quiz answered at once (fast): right, unless `miss` says to miss it
     // first (then right on the retry, or the next word in the one-try quizzes).
@@ -147,17 +140,63 @@ struct RunDriver {
     }
 };
 
+// The word-study run's quizzes.
+struct RunDriver : QuizDriver {
+    using QuizDriver::QuizDriver;
+    std::shared_ptr<VocaStudy> run() const { return std::dynamic_pointer_cast<VocaStudy>(document().currentPage()); }
+    std::int32_t inner() const override { return run() ? run()->curPage() : -100; }
+    vocaStudyPac::QuizPage* quiz() const override {
+        return run() ? dynamic_cast<vocaStudyPac::QuizPage*>(run()->currentPage().get()) : nullptr;
+    }
+    std::string quizPath() const override { return "vocaStudy_mc.page_m"; }
+    bool optionsShowMeanings() const override {
+        return inner() == VocaStudy::PRETEST1_PAGE || inner() == VocaStudy::TEST1_PAGE;
+    }
+    const vocaStudyPac::WordRecord& words() const override { return run()->studydata->words; }
+    // Taps the button of the popup over the page once it is live.
+    bool nextStep() {
+        for (int i = 0; i < 300; ++i) {
+            for (const char* b :
+                 {"step_mc.bgPaper_m.btn_start", "step_mc.bgPaper_m._mc.btn_start", "step_mc.bgPaper_m._mc.btn_next"})
+                if (node(b)) {
+                    h.frames(2);
+                    return tapWhenThere(b);
+                }
+            h.frames(1);
+        }
+        ADD_FAILURE() << "no popup button";
+        return false;
+    }
+};
+
+// A member signed in with a leading genie and 1000 coins, as the study runs' tests want.
+inline void signInMember() {
+    Tamsel::uid = "kid01";
+    Tamsel::uIdx = 42;
+    Tamsel::isLogout = false;
+    Tamsel::genie_info->setGenies({std::make_shared<Genie>(11, 4, 1, 3, 5, 600, 20.7, 15.7, 30.7, 30)});
+    Tamsel::initCoin();
+    Tamsel::setCoin(1000);
+}
+
+// The document asks for the run page `runPage` of `level`, `unit` from `from` in a reward mode.
+inline void askForRun(Tamsel& doc, platform::Harness& h, std::uint32_t runPage, std::uint32_t level, std::uint32_t unit,
+                      std::uint32_t mode, std::uint32_t from) {
+    doc.changePage(from);
+    h.frames(1);
+    Tamsel::startLevel = level;
+    Tamsel::startUnit = unit;
+    Tamsel::startRubyCoinIdx = mode;
+    doc.changePage(runPage);
+    h.frames(1);
+}
+
 struct VocaStudyFixture : shelltest::ShellFixture, RunDriver {
     using RunDriver::h;
     VocaStudyFixture() : RunDriver(shelltest::ShellFixture::h) {
         registerVocaStudyPages();
         start();
-        Tamsel::uid = "kid01";
-        Tamsel::uIdx = 42;
-        Tamsel::isLogout = false;
-        Tamsel::genie_info->setGenies({std::make_shared<Genie>(11, 4, 1, 3, 5, 600, 20.7, 15.7, 30.7, 30)});
-        Tamsel::initCoin();
-        Tamsel::setCoin(1000);
+        signInMember();
     }
     ~VocaStudyFixture() {
         AlertPopup::resetClassState();
@@ -167,13 +206,7 @@ struct VocaStudyFixture : shelltest::ShellFixture, RunDriver {
     // A run of `level`, `unit` asked for by `from` in a reward mode, with the given replies.
     void startRun(std::uint32_t level, std::uint32_t unit, std::uint32_t mode = 2,
                   std::uint32_t from = Tamsel::MAIN_PAGE) {
-        doc->changePage(from);
-        h.frames(1);
-        Tamsel::startLevel = level;
-        Tamsel::startUnit = unit;
-        Tamsel::startRubyCoinIdx = mode;
-        doc->changePage(Tamsel::VOCA_RUNNING);
-        h.frames(1);
+        askForRun(*doc, h, Tamsel::VOCA_RUNNING, level, unit, mode, from);
     }
 };
 
