@@ -50,8 +50,11 @@ public:
         vertices_.resize(mesh_.vertices.size());
     }
 
-    // Draws at `m` into an output of `clip`'s size.
-    void draw(SDL_Renderer* sdl, const platform::Matrix& m, const SDL_Rect& clip, DrawCounts& counts) {
+    // Draws at `m` into an output of `clip`'s size (or clipped to `clip`), faded to `alpha`.
+    void draw(SDL_Renderer* sdl, const platform::Matrix& m, const SDL_Rect& clip, DrawCounts& counts,
+              double alpha = 1.0) {
+        const bool faded = alpha < 1.0;
+        const float fa = static_cast<float>(alpha);
         for (size_t i = 0; i < mesh_.vertices.size(); ++i) {
             const SDL_Vertex& v = mesh_.vertices[i];
             const double x = v.position.x, y = v.position.y;
@@ -59,11 +62,12 @@ public:
                 {static_cast<float>(m.a * x + m.c * y + m.tx), static_cast<float>(m.b * x + m.d * y + m.ty)},
                 v.color,
                 v.tex_coord};
+            if (faded) vertices_[i].color.a = static_cast<Uint8>(std::lround(v.color.a * fa));
         }
         using Kind = platform::Mesh::Part::Kind;
         const bool upright = platform::keepsUpright(m);
         for (const Call& call : calls_) {
-            SDL_SetRenderDrawBlendMode(sdl, call.blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawBlendMode(sdl, call.blend || faded ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             if (call.rects) {
                 rects_.clear();
                 for (const auto& p : call.parts) {
@@ -78,7 +82,8 @@ public:
                     }
                 }
                 if (rects_.empty()) continue;
-                SDL_SetRenderDrawColor(sdl, call.color.r, call.color.g, call.color.b, call.color.a);
+                const Uint8 a = faded ? static_cast<Uint8>(std::lround(call.color.a * fa)) : call.color.a;
+                SDL_SetRenderDrawColor(sdl, call.color.r, call.color.g, call.color.b, a);
                 SDL_RenderFillRects(sdl, rects_.data(), static_cast<int>(rects_.size()));
                 counts.rects += static_cast<int>(rects_.size());
                 continue;
@@ -144,8 +149,9 @@ public:
         for (const auto& line : tf.lines()) {
             for (const auto& run : line.runs) {
                 if (run.text.empty()) continue;
-                Text& t = texts_[run.text + '\0' + std::to_string(run.format.size) + ' ' +
-                                 std::to_string(run.format.color) + ' ' + std::to_string(scale)];
+                Text& t = texts_[run.text + '\0' + run.format.font + '\0' + std::to_string(run.format.size) + ' ' +
+                                 std::to_string(run.format.color) + (run.format.bold ? " b " : " r ") +
+                                 std::to_string(scale)];
                 if (!t.source) {
                     t.source = fonts.renderRun(run.text, run.format, scale);
                     if (!t.source) continue;
@@ -160,7 +166,7 @@ public:
     }
 
     // One run at `m` (a turn with one scale, or upright), made at render scale `scale`.
-    void draw(const Run& r, const platform::Matrix& m, double scale, DrawCounts& counts) {
+    void draw(const Run& r, const platform::Matrix& m, double scale, DrawCounts& counts, double alpha = 1.0) {
         SDL_Texture* tex = r.text->upright;
         SDL_Rect dst;
         if (m.b == 0 && m.c == 0) {
@@ -179,7 +185,7 @@ public:
             const double drawn = std::hypot(m.a, m.b) / scale;
             dst = platform::centredRect(m.apply({r.x + r.w / 2.0, r.y + r.h / 2.0}), a.w * drawn, a.h * drawn);
         }
-        SDL_SetTextureAlphaMod(tex, 255);
+        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(alpha * 255)));
         SDL_RenderCopy(sdl_, tex, nullptr, &dst);
         ++counts.copies;
     }

@@ -24,8 +24,6 @@ constexpr double kMiterLimit = 4.0;
 // Cached things not drawn for this many frames are dropped (30 s at 30 frames a second).
 constexpr std::uint64_t kIdleFrames = 900;
 constexpr std::uint64_t kSweepEvery = 60;
-// Containers of more children than this are not culled as a whole (see drawObject).
-constexpr int kCullChildrenLimit = 32;
 // Bytes of turned text pictures kept (a few thousand short words at whole degrees).
 constexpr std::size_t kTurnedTextBudget = std::size_t{96} << 20;
 
@@ -309,16 +307,13 @@ void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m,
     }
 }
 
-bool sameOwner(const std::weak_ptr<const void>& x, const std::weak_ptr<const void>& y) {
-    return !x.owner_before(y) && !y.owner_before(x);
-}
-
-// Scale of text textures: the drawn scale rounded to quarter steps of a power of two, so
-// that a field growing in a tween is not rendered again on every frame.
-double textScaleFor(double pixelScale) {
-    if (!(pixelScale > 0)) return 1;
-    const double q = std::exp2(std::round(std::log2(pixelScale) * 4) / 4);
-    return std::clamp(q, 0.125, 8.0);
+// The cache entry at this object's address was made for this object, not for one that lived
+// there before. While the entry's owner lives it is this object (two live objects never share
+// an address), which spares taking a weak reference on every draw.
+bool sameOwner(const std::weak_ptr<const void>& cached, const EventDispatcher& owner) {
+    if (!cached.expired()) return true;
+    const std::weak_ptr<const void> self = owner.weak_from_this();
+    return !cached.owner_before(self) && !self.owner_before(cached);
 }
 
 const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -525,6 +520,19 @@ void ringSpans(const SDL_Vertex* v, int first, int count, const SDL_Rect& clip, 
     }
 }
 
+// Rounded to quarter steps of a power of two, so that a field growing in a tween is not
+// rendered again on every frame.
+double textScaleFor(double pixelScale) {
+    if (!(pixelScale > 0)) return 1;
+    const double q = std::exp2(std::round(std::log2(pixelScale) * 4) / 4);
+    return std::clamp(q, 0.125, 8.0);
+}
+
+// Curves are divided again when drawn much larger (or much smaller) than they were.
+bool meshScaleOff(double pixelScale, double meshScale) {
+    return pixelScale > meshScale * 1.5 || pixelScale < meshScale / 3;
+}
+
 SDL_Rect centredRect(Point centre, double w, double h) {
     return {static_cast<int>(std::lround(centre.x - w / 2)), static_cast<int>(std::lround(centre.y - h / 2)),
             static_cast<int>(std::lround(w)), static_cast<int>(std::lround(h))};
@@ -684,22 +692,22 @@ void Renderer::drawObject(DisplayObject& obj, const Matrix& parent, double paren
     }
 
     DisplayObjectContainer* box = obj.asContainer();
-    // A container's bounds are the union of its whole subtree's, worked out anew on every
-    // call: for one of many children (a long list, a map of units) that costs as much as
-    // looking at each child, so such a container is entered and its children are culled.
-    const bool manyChildren = box && box->numChildren() > kCullChildrenLimit;
-    if (&obj != stage_ && !manyChildren) {
-        const Rect b = m.applyToRect(obj.localBounds());
-        if (b.empty() || b.right() <= clip.x0 || b.x >= clip.x1 || b.bottom() <= clip.y0 || b.y >= clip.y1) {
-            ++stats_.culled;
-            return;
-        }
-    }
+    // Only what draws is culled, each by its own bounds. A container's bounds are the union of
+    // its whole subtree's, worked out anew on every call: that costs as much as looking at each
+    // child, and again at every level above, so a container is always entered.
+    auto outside = [&](const Rect& local) {
+        const Rect b = m.applyToRect(local);
+        const bool out = b.empty() || b.right() <= clip.x0 || b.x >= clip.x1 || b.bottom() <= clip.y0 || b.y >= clip.y1;
+        if (out) ++stats_.culled;
+        return out;
+    };
+    if (!box && outside(obj.localBounds())) return;
     if (clipped) setClip(clip);
 
     if (box) {
         if (auto* sprite = dynamic_cast<Sprite*>(box)) {
-            if (!sprite->graphics().empty()) drawGraphics(sprite, *sprite, sprite->graphics(), m, alpha);
+            if (!sprite->graphics().empty() && !outside(sprite->contentBounds()))
+                drawGraphics(sprite, *sprite, sprite->graphics(), m, alpha);
         }
         for (const auto& child : box->children()) drawObject(*child, m, alpha, clip);
     } else if (TextField* tf = obj.asTextField()) {
@@ -718,17 +726,17 @@ void Renderer::drawMesh(const Mesh& mesh, const Matrix& m, double alpha) {
     if (n == 0 || mesh.parts.empty()) return;
     scratch_.resize(n);
     const float fa = static_cast<float>(std::clamp(alpha, 0.0, 1.0));
+    const bool faded = alpha < 1.0;
     for (size_t i = 0; i < n; ++i) {
         const SDL_Vertex& v = mesh.vertices[i];
         SDL_Vertex& o = scratch_[i];
         const double x = v.position.x, y = v.position.y;
         o.position = {static_cast<float>(m.a * x + m.c * y + m.tx), static_cast<float>(m.b * x + m.d * y + m.ty)};
         o.color = v.color;
-        o.color.a = static_cast<Uint8>(std::lround(v.color.a * fa));
+        if (faded) o.color.a = static_cast<Uint8>(std::lround(v.color.a * fa));
         o.tex_coord = v.tex_coord;
     }
     const bool upright = keepsUpright(m);
-    const bool faded = alpha < 1.0;
     batch_.clear();
     bool batchBlend = false;
     for (const Mesh::Part& part : mesh.parts) {
@@ -795,11 +803,8 @@ void Renderer::drawGraphics(const void* key, const DisplayObject& owner, const G
     const double pixelScale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
     auto [it, fresh] = meshes_.try_emplace(key);
     MeshEntry& e = it->second;
-    std::weak_ptr<const void> self = owner.weak_from_this();
-    // Curves are divided again when drawn much larger (or much smaller) than they were.
-    const bool scaleOff = pixelScale > e.pixelScale * 1.5 || pixelScale < e.pixelScale / 3;
-    if (fresh || e.version != g.version() || !sameOwner(e.owner, self) || scaleOff) {
-        e.owner = std::move(self);
+    if (fresh || e.version != g.version() || !sameOwner(e.owner, owner) || meshScaleOff(pixelScale, e.pixelScale)) {
+        e.owner = owner.weak_from_this();
         e.version = g.version();
         e.pixelScale = std::max(pixelScale, 1e-3);
         tessellate(g, e.pixelScale, e.mesh);
@@ -960,11 +965,10 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
 
     auto [it, fresh] = texts_.try_emplace(&tf);
     TextEntry& e = it->second;
-    std::weak_ptr<const void> self = tf.weak_from_this();
     if (fresh || e.version != tf.version() || e.renderScale != scale || e.runs.size() != runCount ||
-        !sameOwner(e.owner, self)) {
+        !sameOwner(e.owner, tf)) {
         releaseRuns(e);
-        e.owner = std::move(self);
+        e.owner = tf.weak_from_this();
         e.version = tf.version();
         e.renderScale = scale;
         FontEngine& fonts = FontEngine::instance();

@@ -104,6 +104,10 @@ bool keepsUpright(const Matrix& m);
 std::optional<int> turnDegrees(const Matrix& m);
 // A w x h rectangle of whole pixels centred on `centre`.
 SDL_Rect centredRect(Point centre, double w, double h);
+// A mesh tessellated at `meshScale` output pixels a unit is made again when drawn at `pixelScale`.
+bool meshScaleOff(double pixelScale, double meshScale);
+// The scale at which text drawn at `pixelScale` output pixels a unit is rendered.
+double textScaleFor(double pixelScale);
 
 class Renderer {
 public:
