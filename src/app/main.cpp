@@ -145,7 +145,8 @@ int runApp(const app::Options& o) {
     s.browser = std::make_unique<platform::SystemBrowser>();
     s.assets = std::make_unique<platform::AssetLibrary>(cfg.assetDir);
     s.random = std::make_unique<platform::Random>(static_cast<std::uint64_t>(wallMs()));
-    for (const auto& err : s.assets->errors()) std::fprintf(stderr, "tamsel: art: %s\n", err.c_str());
+    // The art is read symbol by symbol as pages need it, and a symbol's faults are told when it
+    // is first read: checking the whole art here would read all of it before the first frame.
 
     auto rt = std::make_unique<platform::Runtime>(std::move(s), monotonicMs(), wallMs());
     {

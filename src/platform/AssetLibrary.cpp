@@ -31,8 +31,19 @@ void debugLine(const std::string& line) {
 }
 
 std::optional<std::string> readWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(path, std::ios::binary | std::ios::ate);
     if (!in) return std::nullopt;
+    // One read of the size the file has (a stream grown piece by piece copies it many times).
+    const std::streamoff size = in.tellg();
+    if (size >= 0 && in.seekg(0)) {
+        std::string text(static_cast<std::size_t>(size), '\0');
+        in.read(text.data(), size);
+        if (in.bad()) return std::nullopt;
+        text.resize(static_cast<std::size_t>(in.gcount()));
+        return text;
+    }
+    in.clear();
+    in.seekg(0);
     std::ostringstream ss;
     ss << in.rdbuf();
     if (in.bad()) return std::nullopt;
@@ -69,14 +80,52 @@ constexpr std::uint32_t kPlaceholderInk = 0xFF00FF;
 
 }  // namespace
 
-// What reading one art folder gave: parsed once per process and shared by every library made
-// from that folder (each test harness makes one). The symbols themselves are immutable; each
-// library copies only the index, so symbols that a test adds stay its own.
+// One symbol file as loaded: scanned for its symbols' names, each symbol read in full once
+// (by whichever library asks first) and then shared.
+struct AssetLibrary::ArtFile {
+    ArtFile(std::string text, std::string source, std::string folder)
+        : scan(std::move(text), std::move(source)), dir(std::move(folder)), reads(scan.items().size()) {}
+
+    struct Read {
+        std::once_flag once;
+        std::shared_ptr<const SymbolDef> def;
+        int line = 0;
+        std::vector<std::string> errors;  // of reading it
+        std::vector<std::string> missingFiles;  // of the files it names (not for a second definition)
+    };
+
+    const Read& read(std::size_t item) const {
+        Read& r = reads[item];
+        std::call_once(r.once, [&] {
+            auto parsed = scan.read(item, r.errors);
+            if (!parsed) return;
+            r.line = parsed->line;
+            if (!dir.empty()) {
+                const std::string where =
+                    parsed->def.source + ":" + std::to_string(parsed->line) + ": symbol " + parsed->def.name;
+                std::error_code ec;
+                for (const auto& p : parsed->def.children) {
+                    if (p.kind == Placement::Kind::Bitmap && !fs::is_regular_file(fs::path(dir) / p.imagePath, ec))
+                        r.missingFiles.push_back(where + ": image " + p.imagePath + " is missing");
+                }
+            }
+            r.def = std::make_shared<const SymbolDef>(std::move(parsed->def));
+        });
+        return r;
+    }
+
+    SymbolFileScan scan;
+    std::string dir;  // the assets folder whose files the symbols name
+    mutable std::vector<Read> reads;  // by item
+};
+
+// What reading one art folder gave: read once per process and shared by every library made
+// from that folder (each test harness makes one). Each library copies only the index, so
+// symbols that a test adds stay its own.
 struct AssetLibrary::LoadedArt {
     std::string signature;  // the folder's files as they were read
-    std::vector<std::string> loadErrors, errors;
-    std::map<std::string, int, std::less<>> lines;
-    std::map<std::string, std::shared_ptr<const SymbolDef>, std::less<>> symbols;
+    std::vector<Load> loads;
+    std::map<std::string, Unread, std::less<>> unread;
     std::map<std::string, SoundDef, std::less<>> sounds;
 };
 
@@ -113,14 +162,11 @@ AssetLibrary::AssetLibrary(std::string assetDir) : dir_(std::move(assetDir)) {
     auto& art = loaded[dir_];
     if (!art || art->signature != signature) {
         loadDirectory();
-        art = std::make_shared<const LoadedArt>(
-            LoadedArt{std::move(signature), loadErrors_, errors_, lines_, symbols_, sounds_});
+        art = std::make_shared<const LoadedArt>(LoadedArt{std::move(signature), loads_, unread_, sounds_});
         return;
     }
-    loadErrors_ = art->loadErrors;
-    errors_ = art->errors;
-    lines_ = art->lines;
-    symbols_ = art->symbols;
+    loads_ = art->loads;
+    unread_ = art->unread;
     sounds_ = art->sounds;
 }
 
@@ -131,8 +177,7 @@ std::string AssetLibrary::defaultDirectory() { return TAMSEL_ASSET_DIR; }
 void AssetLibrary::loadDirectory() {
     std::error_code ec;
     if (!fs::is_directory(dir_, ec)) {
-        loadErrors_.push_back(dir_ + ": the assets folder does not exist");
-        errors_ = loadErrors_;
+        loads_.push_back({nullptr, {dir_ + ": the assets folder does not exist"}, {}});
         return;
     }
     // Files in name order, so that which of two duplicates wins never depends on the disk.
@@ -144,61 +189,100 @@ void AssetLibrary::loadDirectory() {
     }
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
-        const std::string source = "symbols/" + f.filename().string();
+        std::string source = "symbols/" + f.filename().string();
         auto text = readWholeFile(f);
         if (!text) {
-            loadErrors_.push_back(source + ": cannot be read");
+            loads_.push_back({nullptr, {source + ": cannot be read"}, {}});
             continue;
         }
-        SymbolFile parsed = parseSymbolFile(*text, source);
-        loadErrors_.insert(loadErrors_.end(), parsed.errors.begin(), parsed.errors.end());
-        for (auto& s : parsed.symbols) addParsed(std::move(s));
+        addFile(std::make_shared<const ArtFile>(std::move(*text), std::move(source), dir_));
     }
 
     const fs::path soundList = fs::path(dir_) / "sounds.xml";
     if (fs::exists(soundList, ec)) {
+        Load sounds;
         auto text = readWholeFile(soundList);
         if (!text) {
-            loadErrors_.push_back("sounds.xml: cannot be read");
+            sounds.faults.push_back("sounds.xml: cannot be read");
         } else {
             SoundFile parsed = parseSoundFile(*text, "sounds.xml");
-            loadErrors_.insert(loadErrors_.end(), parsed.errors.begin(), parsed.errors.end());
+            sounds.faults = std::move(parsed.errors);
             for (auto& s : parsed.sounds) {
                 if (!fs::is_regular_file(fs::path(dir_) / s.file, ec))
-                    loadErrors_.push_back("sounds.xml: sound " + s.name + ": file " + s.file + " is missing");
+                    sounds.faults.push_back("sounds.xml: sound " + s.name + ": file " + s.file + " is missing");
                 sounds_[s.name] = std::move(s);
             }
         }
+        if (!sounds.faults.empty()) loads_.push_back(std::move(sounds));
     }
-    checkReferences();
 }
 
 void AssetLibrary::loadSymbols(std::string_view xml, const std::string& source) {
-    SymbolFile parsed = parseSymbolFile(xml, source);
-    loadErrors_.insert(loadErrors_.end(), parsed.errors.begin(), parsed.errors.end());
-    for (auto& s : parsed.symbols) addParsed(std::move(s));
-    checkReferences();
+    addFile(std::make_shared<const ArtFile>(std::string(xml), source, dir_));
+    checked_ = false;
 }
 
-void AssetLibrary::addParsed(ParsedSymbol&& parsed) {
-    const std::string where = parsed.def.source + ":" + std::to_string(parsed.line) + ": symbol " + parsed.def.name;
-    if (auto it = symbols_.find(parsed.def.name); it != symbols_.end()) {
-        loadErrors_.push_back(where + ": defined again (first in " + it->second->source + ")");
-        return;
+// Indexes the file's symbols; the first definition of a name stays.
+void AssetLibrary::addFile(std::shared_ptr<const ArtFile> file) {
+    const auto& items = file->scan.items();
+    Load load{file, {}, std::vector<std::optional<std::string>>(items.size())};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].error.empty()) continue;
+        const std::string& name = items[i].name;
+        if (auto it = symbols_.find(name); it != symbols_.end())
+            load.firstIn[i] = it->second->source;
+        else if (auto u = unread_.find(name); u != unread_.end())
+            load.firstIn[i] = u->second.file->scan.source();
+        else
+            unread_.emplace(name, Unread{file, i});
     }
-    if (!dir_.empty()) {
-        std::error_code ec;
-        for (const auto& p : parsed.def.children) {
-            if (p.kind == Placement::Kind::Bitmap && !fs::is_regular_file(fs::path(dir_) / p.imagePath, ec))
-                loadErrors_.push_back(where + ": image " + p.imagePath + " is missing");
+    loads_.push_back(std::move(load));
+}
+
+// The faults of every load in order: for each file those of reading it and its symbols, then
+// its second definitions and the missing files its symbols name.
+std::vector<std::string> AssetLibrary::loadErrors() const {
+    std::vector<std::string> out;
+    for (const Load& load : loads_) {
+        out.insert(out.end(), load.faults.begin(), load.faults.end());
+        if (!load.file) continue;
+        const auto& items = load.file->scan.items();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].error.empty()) {
+                out.push_back(items[i].error);
+                continue;
+            }
+            const auto& errors = load.file->read(i).errors;
+            out.insert(out.end(), errors.begin(), errors.end());
+        }
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            if (!items[i].error.empty()) continue;
+            const ArtFile::Read& r = load.file->read(i);
+            if (!r.def) continue;
+            if (load.firstIn[i]) {
+                out.push_back(r.def->source + ":" + std::to_string(r.line) + ": symbol " + r.def->name +
+                              ": defined again (first in " + *load.firstIn[i] + ")");
+            } else {
+                out.insert(out.end(), r.missingFiles.begin(), r.missingFiles.end());
+            }
         }
     }
-    auto def = std::make_shared<const SymbolDef>(std::move(parsed.def));
-    lines_[def->name] = parsed.line;
-    symbols_.emplace(def->name, std::move(def));
+    return out;
 }
 
-void AssetLibrary::checkReferences() {
+void AssetLibrary::readAll() const {
+    while (!unread_.empty()) take(unread_.begin(), false);
+}
+
+const std::vector<std::string>& AssetLibrary::errors() const {
+    if (!checked_) check();
+    return errors_;
+}
+
+void AssetLibrary::checkReferences() { check(); }
+
+void AssetLibrary::check() const {
+    readAll();
     std::vector<std::string> found;
     auto where = [&](const SymbolDef& s) {
         std::string w = s.source.empty() ? std::string("(code)") : s.source;
@@ -249,25 +333,49 @@ void AssetLibrary::checkReferences() {
     for (const auto& [name, def] : symbols_)
         if (marks[def->name] == Mark::None) visit(*def);
 
-    errors_ = loadErrors_;
+    errors_ = loadErrors();
     errors_.insert(errors_.end(), found.begin(), found.end());
+    checked_ = true;
 }
 
-bool AssetLibrary::hasSymbol(const std::string& name) const { return symbols_.count(name) > 0; }
+bool AssetLibrary::hasSymbol(const std::string& name) const {
+    return symbols_.count(name) > 0 || unread_.count(name) > 0;
+}
 
 std::shared_ptr<const SymbolDef> AssetLibrary::symbol(const std::string& name) const {
-    auto it = symbols_.find(name);
-    return it == symbols_.end() ? nullptr : it->second;
+    if (auto it = symbols_.find(name); it != symbols_.end()) return it->second;
+    auto u = unread_.find(name);
+    return u == unread_.end() ? nullptr : take(u, true);
+}
+
+std::shared_ptr<const SymbolDef> AssetLibrary::take(std::map<std::string, Unread, std::less<>>::iterator at,
+                                                    bool tell) const {
+    const std::string name = at->first;
+    const ArtFile::Read& r = at->second.file->read(at->second.item);
+    unread_.erase(at);
+    // A fault in a symbol the app uses is told when the symbol is first read (the whole art is
+    // checked when the errors are asked for, as the art's test does).
+    if (tell) {
+        for (const auto& e : r.errors) debugLine("assets: " + e);
+        for (const auto& e : r.missingFiles) debugLine("assets: " + e);
+    }
+    if (!r.def) return nullptr;
+    lines_[name] = r.line;
+    symbols_.emplace(name, r.def);
+    return r.def;
 }
 
 std::vector<std::string> AssetLibrary::symbolNames() const {
     std::vector<std::string> out;
-    out.reserve(symbols_.size());
+    out.reserve(symbols_.size() + unread_.size());
     for (const auto& [name, def] : symbols_) out.push_back(name);
+    for (const auto& [name, where] : unread_) out.push_back(name);
+    std::sort(out.begin(), out.end());
     return out;
 }
 
 void AssetLibrary::addSymbol(SymbolDef def) {
+    unread_.erase(def.name);
     if (auto it = symbols_.find(def.name); it != symbols_.end()) {
         lines_.erase(def.name);
         symbols_.erase(it);

@@ -23,13 +23,17 @@ class AssetLibrary {
 public:
     // Loads every symbol file under `assetDir`/symbols and the sound list of `assetDir`.
     // An empty `assetDir` gives an empty library (symbols are then added by code or strings).
+    // A symbol file is read at once only as far as its symbols' names; each symbol is read in
+    // full when first asked for (once per process for a folder), and all of them when the
+    // errors are asked for.
     explicit AssetLibrary(std::string assetDir);
     // The source tree's assets folder (the build's TAMSEL_ASSET_DIR).
     static std::string defaultDirectory();
     ~AssetLibrary();
 
-    // Problems found while loading (bad files, duplicate names, unknown references).
-    const std::vector<std::string>& errors() const { return errors_; }
+    // Problems found while loading (bad files, duplicate names, unknown references). The
+    // references are checked across the symbols held when this is first asked for after a load.
+    const std::vector<std::string>& errors() const;
     const std::string& directory() const { return dir_; }
 
     bool hasSymbol(const std::string& name) const;
@@ -49,8 +53,8 @@ public:
     // Adds a symbol made in code (tests, benchmarks).
     void addSymbol(SymbolDef def);
     void addSound(SoundDef def);
-    // Reads one symbol file's text as if it were a file under symbols/ named `source`, then
-    // checks the references again.
+    // Reads one symbol file's text as if it were a file under symbols/ named `source`; the
+    // references are checked again when the errors are next asked for.
     void loadSymbols(std::string_view xml, const std::string& source);
     // Checks across all symbols: unknown symbols used by children, symbols that contain
     // themselves, start frames past a symbol's end. Replaces the earlier findings of this check.
@@ -61,22 +65,40 @@ public:
 
 private:
     struct LoadedArt;
+    struct ArtFile;
+    // A symbol of a file not yet read in full.
+    struct Unread {
+        std::shared_ptr<const ArtFile> file;
+        std::size_t item = 0;
+    };
+    // What one load gave, in load order: a symbol file, or faults found outside one.
+    struct Load {
+        std::shared_ptr<const ArtFile> file;
+        std::vector<std::string> faults;
+        // By item of the file: for a second definition of a name, where the first came from.
+        std::vector<std::optional<std::string>> firstIn;
+    };
     void loadDirectory();
-    void addParsed(ParsedSymbol&& parsed);
+    void addFile(std::shared_ptr<const ArtFile> file);
+    std::vector<std::string> loadErrors() const;
+    // Reads an unread symbol in full and keeps it; `tell`: its faults go to the debug output.
+    std::shared_ptr<const SymbolDef> take(std::map<std::string, Unread, std::less<>>::iterator at, bool tell) const;
+    void readAll() const;
+    void check() const;
     std::shared_ptr<MovieClip> placeholderClip(const std::string& name);
     DisplayObjectPtr placeholderImage(const std::string& path);
     std::shared_ptr<BitmapData> image(const std::string& path);
-    std::vector<std::string> loadErrors_;
-    // Clips placed at a given frame ("frame" attribute), keyed by their placement in a symbol
-    // of this library.
-    std::map<std::string, int, std::less<>> lines_;  // where each loaded symbol starts
+    std::vector<Load> loads_;
+    mutable std::map<std::string, Unread, std::less<>> unread_;
+    mutable std::map<std::string, int, std::less<>> lines_;  // where each symbol read starts
     std::map<std::string, std::shared_ptr<const SymbolDef>, std::less<>> placeholders_;
     std::map<std::string, std::shared_ptr<BitmapData>, std::less<>> images_;
     std::vector<std::string> building_;  // symbols whose clips are being made (recursion guard)
     std::string dir_;
-    std::map<std::string, std::shared_ptr<const SymbolDef>, std::less<>> symbols_;
+    mutable std::map<std::string, std::shared_ptr<const SymbolDef>, std::less<>> symbols_;  // read or added
     std::map<std::string, SoundDef, std::less<>> sounds_;
-    std::vector<std::string> errors_;
+    mutable std::vector<std::string> errors_;
+    mutable bool checked_ = false;  // errors_ holds the findings of the loads so far
     bool strict_ = false;
 };
 

@@ -58,6 +58,15 @@ std::optional<int> toInt(std::string_view s) {
     return v;
 }
 
+// Offsets of the line ends of `text`, and one past its end (never empty).
+std::vector<std::ptrdiff_t> lineEndsOf(std::string_view text) {
+    std::vector<std::ptrdiff_t> ends;
+    for (std::size_t at = text.find('\n'); at != std::string_view::npos; at = text.find('\n', at + 1))
+        ends.push_back(static_cast<std::ptrdiff_t>(at));
+    ends.push_back(static_cast<std::ptrdiff_t>(text.size()) + 1);
+    return ends;
+}
+
 // The whole context of one file: its text (for line numbers), the errors, the symbol being read.
 struct Ctx {
     std::string_view text;
@@ -65,17 +74,13 @@ struct Ctx {
     std::vector<std::string>& errors;
     std::string symbol;
 
-    // Offsets of the line ends, found once: every symbol asks for its line, and counting from
-    // the top each time made reading a large file quadratic.
-    mutable std::vector<std::ptrdiff_t> lineEnds;
+    // Offsets of the line ends, found once per file: every symbol asks for its line, and
+    // counting from the top each time made reading a large file quadratic.
+    std::vector<std::ptrdiff_t>& lineEnds;
 
     int lineOfOffset(std::ptrdiff_t off) const {
         if (off < 0) return 0;
-        if (lineEnds.empty()) {
-            for (std::size_t i = 0; i < text.size(); ++i)
-                if (text[i] == '\n') lineEnds.push_back(static_cast<std::ptrdiff_t>(i));
-            lineEnds.push_back(static_cast<std::ptrdiff_t>(text.size()) + 1);  // never empty again
-        }
+        if (lineEnds.empty()) lineEnds = lineEndsOf(text);
         const auto at = std::min<std::ptrdiff_t>(off, static_cast<std::ptrdiff_t>(text.size()));
         return 1 + static_cast<int>(std::lower_bound(lineEnds.begin(), lineEnds.end(), at) - lineEnds.begin());
     }
@@ -778,20 +783,41 @@ bool isSafeRelativePath(std::string_view path) {
     return true;
 }
 
-SymbolFile parseSymbolFile(std::string_view xml, const std::string& source) {
-    SymbolFile out;
-    Ctx ctx{xml, source, out.errors, {}, {}};
+struct SymbolFileScan::Impl {
+    std::string text;
+    std::string source;
     pugi::xml_document doc;
-    const auto res = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
+    std::vector<std::ptrdiff_t> lineEnds;
+    std::vector<pugi::xml_node> nodes;  // by item; empty for an error
+};
+
+SymbolFileScan::SymbolFileScan(std::string xml, std::string source) : impl_(std::make_unique<Impl>()) {
+    Impl& f = *impl_;
+    f.text = std::move(xml);
+    f.source = std::move(source);
+    f.lineEnds = lineEndsOf(f.text);
+    std::vector<std::string> errors;
+    Ctx ctx{f.text, f.source, errors, {}, f.lineEnds};
+    // Errors found so far become items, so that they keep their place among the symbols.
+    auto flush = [&] {
+        for (auto& e : errors) {
+            items_.push_back({std::move(e), {}});
+            f.nodes.emplace_back();
+        }
+        errors.clear();
+    };
+    const auto res = f.doc.load_buffer(f.text.data(), f.text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!res) {
-        out.errors.push_back(source + ":" + std::to_string(ctx.lineOfOffset(res.offset)) +
-                             ": not a readable symbol file: " + res.description());
-        return out;
+        errors.push_back(f.source + ":" + std::to_string(ctx.lineOfOffset(res.offset)) +
+                         ": not a readable symbol file: " + res.description());
+        flush();
+        return;
     }
-    auto root = doc.document_element();
+    auto root = f.doc.document_element();
     if (std::string_view(root.name()) != "symbols") {
         ctx.error(root, "the root element must be <symbols>");
-        return out;
+        flush();
+        return;
     }
     checkNames(ctx, root, {});
     for (auto c : root.children()) {
@@ -804,14 +830,47 @@ SymbolFile parseSymbolFile(std::string_view xml, const std::string& source) {
             ctx.error(c, "unknown element <" + std::string(c.name()) + "> (only <symbol> belongs in <symbols>)");
             continue;
         }
-        if (auto s = parseSymbol(ctx, c)) out.symbols.push_back(std::move(*s));
+        const std::string_view name = c.attribute("name").value();
+        if (trim(name).empty()) {
+            parseSymbol(ctx, c);  // reports what is wrong with it; it has no name to be used by
+            continue;
+        }
+        flush();
+        items_.push_back({{}, std::string(name)});
+        f.nodes.push_back(c);
+    }
+    flush();
+}
+
+SymbolFileScan::~SymbolFileScan() = default;
+
+const std::string& SymbolFileScan::source() const { return impl_->source; }
+
+std::optional<ParsedSymbol> SymbolFileScan::read(std::size_t item, std::vector<std::string>& errors) const {
+    Impl& f = *impl_;
+    if (item >= f.nodes.size() || !f.nodes[item]) return std::nullopt;
+    Ctx ctx{f.text, f.source, errors, {}, f.lineEnds};
+    return parseSymbol(ctx, f.nodes[item]);
+}
+
+SymbolFile parseSymbolFile(std::string_view xml, const std::string& source) {
+    SymbolFile out;
+    const SymbolFileScan scan{std::string(xml), source};
+    for (std::size_t i = 0; i < scan.items().size(); ++i) {
+        const auto& item = scan.items()[i];
+        if (!item.error.empty()) {
+            out.errors.push_back(item.error);
+        } else if (auto s = scan.read(i, out.errors)) {
+            out.symbols.push_back(std::move(*s));
+        }
     }
     return out;
 }
 
 SoundFile parseSoundFile(std::string_view xml, const std::string& source) {
     SoundFile out;
-    Ctx ctx{xml, source, out.errors, {}, {}};
+    std::vector<std::ptrdiff_t> lineEnds;
+    Ctx ctx{xml, source, out.errors, {}, lineEnds};
     pugi::xml_document doc;
     const auto res = doc.load_buffer(xml.data(), xml.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!res) {

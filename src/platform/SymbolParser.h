@@ -8,6 +8,7 @@
 // are made by the asset library after all files are read.
 #include <cstdint>
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -30,6 +31,33 @@ struct SymbolFile {
 
 // `source` names the file in error messages and in SymbolDef::source.
 SymbolFile parseSymbolFile(std::string_view xml, const std::string& source);
+
+// A symbol file read as far as the names of its symbols, each symbol read in full only when
+// asked for (a page needs a few of the art's hundreds of symbols). Reading every item in order
+// gives what parseSymbolFile gives.
+class SymbolFileScan {
+public:
+    SymbolFileScan(std::string xml, std::string source);
+    ~SymbolFileScan();
+    SymbolFileScan(const SymbolFileScan&) = delete;
+    SymbolFileScan& operator=(const SymbolFileScan&) = delete;
+
+    // The file's symbols and the faults found outside them, in the file's order.
+    struct Item {
+        std::string error;  // a fault of the file, or empty for a symbol
+        std::string name;  // the symbol's name
+    };
+    const std::vector<Item>& items() const { return items_; }
+    const std::string& source() const;
+    // The symbol of item `item` read in full; its faults are appended to `errors`. Safe to call
+    // from several threads at once.
+    std::optional<ParsedSymbol> read(std::size_t item, std::vector<std::string>& errors) const;
+
+private:
+    struct Impl;
+    std::unique_ptr<Impl> impl_;
+    std::vector<Item> items_;
+};
 
 struct SoundFile {
     std::vector<SoundDef> sounds;
