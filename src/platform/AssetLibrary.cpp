@@ -223,7 +223,7 @@ void AssetLibrary::loadSymbols(std::string_view xml, const std::string& source) 
 }
 
 // Indexes the file's symbols; the first definition of a name stays.
-void AssetLibrary::addFile(std::shared_ptr<const ArtFile> file) {
+void AssetLibrary::addFile(const std::shared_ptr<const ArtFile>& file) {
     const auto& items = file->scan.items();
     Load load{file, {}, std::vector<std::optional<std::string>>(items.size())};
     for (std::size_t i = 0; i < items.size(); ++i) {

@@ -79,7 +79,7 @@ private:
         std::vector<std::optional<std::string>> firstIn;
     };
     void loadDirectory();
-    void addFile(std::shared_ptr<const ArtFile> file);
+    void addFile(const std::shared_ptr<const ArtFile>& file);
     std::vector<std::string> loadErrors() const;
     // Reads an unread symbol in full and keeps it; `tell`: its faults go to the debug output.
     std::shared_ptr<const SymbolDef> take(std::map<std::string, Unread, std::less<>>::iterator at, bool tell) const;
