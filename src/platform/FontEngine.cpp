@@ -45,7 +45,9 @@ struct Piece {
 // no glyph for drew as an empty box; the emoji font draws it when it has it, else it is the
 // replacement character, or "?" where the main font lacks that too. Measuring and drawing both
 // go through here, so the layout matches the picture.
-std::vector<Piece> pieces(TTF_Font* font, TTF_Font* emoji, std::string_view utf8) {
+// `emoji` gives the emoji font, opened only when a character asks for it.
+template <typename EmojiFont>
+std::vector<Piece> pieces(TTF_Font* font, EmojiFont&& emoji, std::string_view utf8) {
     std::vector<Piece> out;
     const auto add = [&out](std::string_view bytes, bool isEmoji) {
         if (out.empty() || out.back().emoji != isEmoji) out.push_back({"", isEmoji});
@@ -57,7 +59,7 @@ std::vector<Piece> pieces(TTF_Font* font, TTF_Font* emoji, std::string_view utf8
         const char32_t c = utf8::decodeAt(utf8, pos);
         if (c < 0x20 || TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)))
             add(utf8.substr(at, pos - at), false);
-        else if (emoji && TTF_GlyphIsProvided32(emoji, static_cast<Uint32>(c)))
+        else if (TTF_Font* e = emoji(); e && TTF_GlyphIsProvided32(e, static_cast<Uint32>(c)))
             add(utf8.substr(at, pos - at), true);
         else
             add(TTF_GlyphIsProvided32(font, 0xFFFD) ? "\xEF\xBF\xBD" : "?", false);
@@ -185,7 +187,8 @@ double FontEngine::measure(std::string_view utf8, const TextFormat& f) {
     double w;
     if (fc.font) {
         w = 0;
-        for (const Piece& p : pieces(fc.font, emojiFont(), utf8)) {
+        for (const Piece& p : pieces(
+                 fc.font, [this] { return emojiFont(); }, utf8)) {
             int tw = 0, th = 0;
             if (p.emoji)
                 w += emojiWidth(fc.font, emoji_, p.text);
@@ -208,7 +211,8 @@ SDL_Surface* FontEngine::renderRun(const std::string& utf8, const TextFormat& f,
     if (!fc.font) return nullptr;
     const SDL_Color color{static_cast<Uint8>((f.color >> 16) & 0xFF), static_cast<Uint8>((f.color >> 8) & 0xFF),
                           static_cast<Uint8>(f.color & 0xFF), 0xFF};
-    const std::vector<Piece> parts = pieces(fc.font, emojiFont(), utf8);
+    const std::vector<Piece> parts = pieces(
+        fc.font, [this] { return emojiFont(); }, utf8);
     if (parts.size() == 1 && !parts[0].emoji)
         return toArgb(TTF_RenderUTF8_Blended(fc.font, parts[0].text.c_str(), color));
     // Pieces in more than one font: each drawn alone, side by side on one line's picture.
