@@ -50,6 +50,9 @@ public:
     std::int32_t curBeanLevel = -1;
     std::int32_t curValleyLevel = -1;
     std::int32_t curFinalLevel = -1;
+    // The member signed in when a game's chooser last read its level: the levels outlive a
+    // sign-in, so the next member's chooser computes its own.
+    std::optional<std::uint32_t> valleyLevelMember, beanLevelMember;
     // Record count of curStudyLevel plus 1, taken by saveInitStudyUnit().
     std::uint32_t initStudyUnit = 0;
     // Course mode per level: "S" levels offer no today's word-study units.

@@ -1,6 +1,7 @@
 #include "AppPages.h"
 
 #include "account/AccountPages.h"
+#include "beanStalkPac/BeanGamePage.h"
 #include "beanStalkPac/BeanStalkPages.h"
 #include "friends/FriendPages.h"
 #include "hub/HubPages.h"
@@ -16,4 +17,5 @@ void registerAppPages() {
     registerBeanStalkPages();
     registerVocaStudyPages();
     registerVocaFinalStudyPages();
+    registerBeanGamePage();
 }

@@ -6,6 +6,7 @@
 #include "kingOfvalley/GamePage.h"
 #include "kingOfvalley/StartPage.h"
 #include "kingOfvalley/Valley.h"
+#include "kingOfvalley/ValleyGamePage.h"
 #include "shell/PageRegistry.h"
 #include "shell/Tamsel.h"
 
@@ -24,4 +25,9 @@ void registerValleyPages() {
                                  [](Tamsel& tamsel, const HandOver&) -> std::shared_ptr<Page> {
                                      return std::make_shared<Valley>(tamsel, Tamsel::startLevel, Tamsel::startUnit);
                                  });
+    PageRegistry::instance().add(
+        Tamsel::VALLEY_PAGE, PageDescriptor::page(PageDescriptor::Back::GoTo, Tamsel::MAIN_PAGE).tab(1),
+        [](Tamsel& tamsel, const HandOver&) -> std::shared_ptr<Page> {
+            return std::make_shared<kingOfvalley::ValleyGamePage>(tamsel);
+        });
 }

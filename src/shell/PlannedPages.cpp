@@ -17,8 +17,6 @@ void describePlannedPages(PageRegistry& registry) {
     registry.describe(Tamsel::VOCAFINALSTUDY_FILECHECK, PageDescriptor::packCheck(Tamsel::VOCAFINAL_RUNNING, true));
 
     // The valley and beanstalk games.
-    registry.describe(Tamsel::VALLEY_PAGE, PageDescriptor(toMain).tab(1));
     registry.describe(Tamsel::VALLEY_FILECHECK, PageDescriptor::packCheck(Tamsel::VALLEY_RUNNING, false));
-    registry.describe(Tamsel::BEANSTALK_PAGE, PageDescriptor(toMain).tab(2));
     registry.describe(Tamsel::BEANSTALK_FILECHECK, PageDescriptor::packCheck(Tamsel::BEAN_RUNNING, false));
 }

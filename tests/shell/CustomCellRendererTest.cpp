@@ -8,6 +8,7 @@
 
 #include "UiFixture.h"
 #include "com/tavrin/component/CustomCellRenderer.h"
+#include "com/tavrin/component/LevelComboBox.h"
 #include "platform/ComboBox.h"
 #include "platform/ListCell.h"
 #include "platform/Screenshot.h"
@@ -33,20 +34,8 @@ TextFormat chooserFormat() {
 // The level box of the unit choosers: 326 x 90, text at size 40 with leading 10 and 15 px in,
 // a list 276 wide of three 80 px rows drawn by CustomCellRenderer at size 40.
 std::shared_ptr<ComboBox> levelCombo() {
-    auto combo = platform::make<ComboBox>();
+    auto combo = com::tavrin::component::makeLevelComboBox(com::tavrin::component::LevelComboStyle::games(), 1);
     combo->setName("combo");
-    for (int level = 1; level <= 3; ++level)
-        combo->addItem(ListItem(Tamsel::levelName_ar[level], std::to_string(level)));
-    TextFormat face = chooserFormat();
-    face.leading = 10;
-    combo->setTextFormat(face);
-    combo->setTextPadding(15);
-    combo->setSize(326, 90);
-    combo->setDropdownWidth(276);
-    combo->setRowHeight(80);
-    combo->setRowCount(3);
-    combo->setCellRenderer([] { return platform::make<CustomCellRenderer>(); });
-    combo->setRendererStyle("textFormat", chooserFormat());
     return combo;
 }
 

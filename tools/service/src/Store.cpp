@@ -656,6 +656,14 @@ void Store::seed() {
   saveProgress(demo, Module::Bean, {1, 1, 35000, 2, yymmdd(50), 4, 1, 1, day(50)});
   saveProgress(demo, Module::Valley, {1, 1, 42000, 3, yymmdd(45), 5, 1, 2, day(40)});
   saveProgress(demo, Module::Valley, {1, 2, 28000, 1, yymmdd(15), 5, 1, 1, day(15)});
+  // Valley units to play at every level (studied, no valley record) and one to replay at each of
+  // the higher levels: level 2 units 2 and 3, level 3 unit 2 are on today's valley list.
+  for (auto [level, units] : std::initializer_list<std::pair<int64_t, int64_t>>{{2, 3}, {3, 2}}) {
+    for (int64_t u = 1; u <= units; ++u) {
+      saveProgress(demo, Module::Voca, {level, u, 95, 3, yymmdd(40 + u), 12, 7, 2, day(10)});
+    }
+    saveProgress(demo, Module::Valley, {level, 1, 31000, 2, yymmdd(9), 5, 1, 1, day(9)});
+  }
   for (int64_t u = 1; u <= 6; ++u) {
     saveProgress(jimin, Module::Voca, {1, u, 90, 3, yymmdd(30 - u), 10, 1, 1, day(30 - u)});
   }
