@@ -33,9 +33,9 @@ void BeanGamePage::end() { chooser_.end(); }
 }  // namespace beanStalkPac
 
 void registerBeanGamePage() {
-    PageRegistry::instance().add(
-        Tamsel::BEANSTALK_PAGE, PageDescriptor::page(PageDescriptor::Back::GoTo, Tamsel::MAIN_PAGE).tab(2),
-        [](Tamsel& tamsel, const HandOver&) -> std::shared_ptr<Page> {
-            return std::make_shared<beanStalkPac::BeanGamePage>(tamsel);
-        });
+    PageRegistry::instance().add(Tamsel::BEANSTALK_PAGE,
+                                 PageDescriptor::page(PageDescriptor::Back::GoTo, Tamsel::MAIN_PAGE).tab(2),
+                                 [](Tamsel& tamsel, const HandOver&) -> std::shared_ptr<Page> {
+                                     return std::make_shared<beanStalkPac::BeanGamePage>(tamsel);
+                                 });
 }

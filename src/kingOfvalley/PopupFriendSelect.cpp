@@ -50,8 +50,7 @@ std::vector<std::int32_t> PopupFriendSelect::boxMembers(const std::vector<std::s
                                                         bool friends) {
     std::vector<std::int32_t> idx(list.size());
     std::iota(idx.begin(), idx.end(), 0);
-    idx.erase(std::remove_if(idx.begin(), idx.end(), [&](std::int32_t i) { return !list[std::size_t(i)]; }),
-              idx.end());
+    idx.erase(std::remove_if(idx.begin(), idx.end(), [&](std::int32_t i) { return !list[std::size_t(i)]; }), idx.end());
     // More friends than boxes: the highest genie levels; recommended users keep their order.
     if (friends && idx.size() > BOXES) {
         std::stable_sort(idx.begin(), idx.end(), [&](std::int32_t a, std::int32_t b) {
@@ -74,7 +73,8 @@ PopupFriendSelect::PopupFriendSelect(Tamsel& tamsel) : tamsel_(tamsel), kit_(tam
 
     const bool friends = !Tamsel::friend_ar.empty();
     const auto& list = shownList();
-    if (auto info = hub::clipAt(content_, "info_str")) info->gotoAndStop(friends ? FRIENDS_CAPTION : RECOMMENDED_CAPTION);
+    if (auto info = hub::clipAt(content_, "info_str"))
+        info->gotoAndStop(friends ? FRIENDS_CAPTION : RECOMMENDED_CAPTION);
     fIdx_ar_ = boxMembers(list, friends);
     for (std::uint32_t b = 0; b < BOXES; ++b) {
         auto clip = hub::clipAt(content_, "friend_" + std::to_string(b));
@@ -90,7 +90,8 @@ PopupFriendSelect::PopupFriendSelect(Tamsel& tamsel) : tamsel_(tamsel), kit_(tam
         kit_.listen(clip, ev::CLICK, this, &PopupFriendSelect::onBox);
     }
     if (Tamsel::genie_info) {
-        if (auto leader = Tamsel::genie_info->getBossGenie()) standOn(hub::clipAt(content_, "genie"), *leader, LEADER_SCALE);
+        if (auto leader = Tamsel::genie_info->getBossGenie())
+            standOn(hub::clipAt(content_, "genie"), *leader, LEADER_SCALE);
     }
     if (auto close = hub::clipAt(content_, "btn_close")) close->gotoAndStop(CLOSE_READY_FRAME);
     kit_.listen(hub::clipAt(content_, "btn_close"), ev::CLICK, this, &PopupFriendSelect::onClose);
@@ -124,8 +125,8 @@ void PopupFriendSelect::showChosen(const Box& box, bool chosen) {
 
 void PopupFriendSelect::onBox(platform::Event& e) {
     if (!isButtonEnabled_) return;
-    auto it = std::find_if(boxes_.begin(), boxes_.end(),
-                           [&](const Box& b) { return b.clip.get() == e.currentTarget(); });
+    auto it =
+        std::find_if(boxes_.begin(), boxes_.end(), [&](const Box& b) { return b.clip.get() == e.currentTarget(); });
     if (it == boxes_.end()) return;
     Tamsel::playChoiceSnd();
     if (it->member == Tamsel::startFriendIdx) {

@@ -25,9 +25,9 @@ void registerValleyPages() {
                                  [](Tamsel& tamsel, const HandOver&) -> std::shared_ptr<Page> {
                                      return std::make_shared<Valley>(tamsel, Tamsel::startLevel, Tamsel::startUnit);
                                  });
-    PageRegistry::instance().add(
-        Tamsel::VALLEY_PAGE, PageDescriptor::page(PageDescriptor::Back::GoTo, Tamsel::MAIN_PAGE).tab(1),
-        [](Tamsel& tamsel, const HandOver&) -> std::shared_ptr<Page> {
-            return std::make_shared<kingOfvalley::ValleyGamePage>(tamsel);
-        });
+    PageRegistry::instance().add(Tamsel::VALLEY_PAGE,
+                                 PageDescriptor::page(PageDescriptor::Back::GoTo, Tamsel::MAIN_PAGE).tab(1),
+                                 [](Tamsel& tamsel, const HandOver&) -> std::shared_ptr<Page> {
+                                     return std::make_shared<kingOfvalley::ValleyGamePage>(tamsel);
+                                 });
 }

@@ -98,8 +98,8 @@ void UnitChooser::drawPage() {
 
     open_.assign(jindo_ar.size(), nullptr);
     std::shared_ptr<platform::MovieClip> target;
-    const std::uint32_t units = std::min<std::uint32_t>(Tamsel::levelUnitNum_ar[selLevel],
-                                                        static_cast<std::uint32_t>(jindo_ar.size()) - 1);
+    const std::uint32_t units =
+        std::min<std::uint32_t>(Tamsel::levelUnitNum_ar[selLevel], static_cast<std::uint32_t>(jindo_ar.size()) - 1);
     for (std::uint32_t u = 1; u <= units; ++u) {
         auto c = hub::clipAt(map_, "unit_" + std::to_string(u));
         if (!c) continue;  // a unit the map lacks is left out
@@ -108,7 +108,8 @@ void UnitChooser::drawPage() {
         hub::setText(c, "unit_txt", "unit " + std::to_string(u));
         if (r[0] >= Jindo::STATE_CLOSED) continue;
         open_[u] = c;
-        if (auto star = hub::clipAt(c, "star_m")) star->gotoAndStop(static_cast<int>(std::min<std::uint32_t>(r[1], 3)) + 1);
+        if (auto star = hub::clipAt(c, "star_m"))
+            star->gotoAndStop(static_cast<int>(std::min<std::uint32_t>(r[1], 3)) + 1);
         hub::setText(c, "reNum_m.txt", std::to_string(r[3] > 0 ? r[3] - 1 : 0));
         const bool isNew = r[2] == 0;
         if (auto mark = hub::clipAt(c, "new_m")) mark->gotoAndStop(isNew ? NEW_MARK_FRAME : NO_MARK_FRAME);

@@ -23,31 +23,18 @@ struct Game {
     std::uint32_t page, runPage, checkPage;
     const char* pageClip;
     int gnbFrame;
-    void (Jindo::*setRecord)(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                             std::uint32_t, std::uint32_t, std::uint32_t);
-    void (Jindo::*setOther)(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-                            std::uint32_t, std::uint32_t, std::uint32_t);
+    void (Jindo::*setRecord)(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                             std::uint32_t, std::uint32_t);
+    void (Jindo::*setOther)(std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+                            std::uint32_t, std::uint32_t);
     std::int32_t Jindo::*curLevel;
 };
 
-const Game kValley{"valley",
-                   Tamsel::VALLEY_PAGE,
-                   Tamsel::VALLEY_RUNNING,
-                   Tamsel::VALLEY_FILECHECK,
-                   "valleyGamePage_m",
-                   2,
-                   &Jindo::setValleyGame,
-                   &Jindo::setBeanGame,
-                   &Jindo::curValleyLevel};
-const Game kBean{"bean",
-                 Tamsel::BEANSTALK_PAGE,
-                 Tamsel::BEAN_RUNNING,
-                 Tamsel::BEANSTALK_FILECHECK,
-                 "beanStalkPage_m",
-                 3,
-                 &Jindo::setBeanGame,
-                 &Jindo::setValleyGame,
-                 &Jindo::curBeanLevel};
+const Game kValley{
+    "valley", Tamsel::VALLEY_PAGE,   Tamsel::VALLEY_RUNNING, Tamsel::VALLEY_FILECHECK, "valleyGamePage_m",
+    2,        &Jindo::setValleyGame, &Jindo::setBeanGame,    &Jindo::curValleyLevel};
+const Game kBean{"bean", Tamsel::BEANSTALK_PAGE, Tamsel::BEAN_RUNNING,  Tamsel::BEANSTALK_FILECHECK, "beanStalkPage_m",
+                 3,      &Jindo::setBeanGame,    &Jindo::setValleyGame, &Jindo::curBeanLevel};
 
 struct ChooserTest : ValleyFixture, ::testing::WithParamInterface<Game> {
     ChooserTest() {
