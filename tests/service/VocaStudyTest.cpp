@@ -184,7 +184,8 @@ TEST_F(VocaStudyTest, CourseChangeAnswersTheWholeProgress) {
     ASSERT_EQ(r->text("RS"), "true") << r->body;
     EXPECT_EQ(svc_->store().courseMode(demo.uidx, 2), "N");
     auto lines = r->root().child("VOCASTUDY").children("UNITINFO");
-    EXPECT_EQ(std::distance(lines.begin(), lines.end()), 4);
+    // Every word-study record of the demo member: four at level 1, three at 2, two at 3.
+    EXPECT_EQ(std::distance(lines.begin(), lines.end()), 9);
     EXPECT_EQ(std::string(lines.begin()->text().get()).rfind("1|1|", 0), 0u);
     EXPECT_EQ(post("/app/t9d/jindo_move.html", {{"uid", "nobody"}, {"level", "1"}})->text("RS"), "false");
     EXPECT_EQ(post("/app/t9d/jindo_move.html", {{"uid", "demo"}, {"level", "0"}})->text("RS"), "false");
