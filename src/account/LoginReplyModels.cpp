@@ -86,10 +86,14 @@ std::vector<std::string> LoginReplyModels::missingFriendDataElements(const XmlNo
     return missing;
 }
 
-void LoginReplyModels::readVocaStudyLines(const XmlNode& vocaStudy, Jindo& jindo) {
+void LoginReplyModels::readVocaStudy(const XmlNode& vocaStudy, Jindo& jindo) {
     for (const XmlNode& line : vocaStudy.children("UNITINFO")) {
         const auto f = unitInfoFields(line.text(), 9);
         jindo.setVocaStudy(f[0], f[1], f[3], f[4], f[5], 0, f[6], f[7], f[8]);
+    }
+    if (vocaStudy.exists()) {
+        jindo.getCurStudyLevel();
+        jindo.saveInitStudyUnit();
     }
 }
 
@@ -98,12 +102,7 @@ bool LoginReplyModels::readProgress(const XmlNode& study, Jindo& jindo) {
         accountTrace("login reply: no STUDY");
         return false;
     }
-    const XmlNode vocaStudy = study.child("VOCASTUDY");
-    readVocaStudyLines(vocaStudy, jindo);
-    if (vocaStudy.exists()) {
-        jindo.getCurStudyLevel();
-        jindo.saveInitStudyUnit();
-    }
+    readVocaStudy(study.child("VOCASTUDY"), jindo);
     for (const XmlNode& line : study.child("BEANGAME").children("UNITINFO")) {
         const auto f = unitInfoFields(line.text(), 8);
         jindo.setBeanGame(f[0], f[1], f[3], f[4], f[5], 0, f[6], f[7]);

@@ -44,8 +44,9 @@ public:
     // STUDY: the word-study lines, then the current study level, then the beanstalk and
     // valley lines; the review-test lines are passed over. The model is not emptied first.
     static bool readProgress(const platform::XmlNode& study, Jindo& jindo);
-    // The UNITINFO lines of a VOCASTUDY element (the course change reads them too).
-    static void readVocaStudyLines(const platform::XmlNode& vocaStudy, Jindo& jindo);
+    // A VOCASTUDY element (the login's and the course change's): its UNITINFO lines, then,
+    // when the element is there, the current study level and the units to study.
+    static void readVocaStudy(const platform::XmlNode& vocaStudy, Jindo& jindo);
 
     // GENIE: replaces the owned genies; the last GENIECHAR with BOSS "1" leads.
     static bool readGenies(const platform::XmlNode& genie, Genie_info& info);

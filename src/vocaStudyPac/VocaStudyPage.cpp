@@ -4,6 +4,7 @@
 
 #include "RunUi.h"
 #include "account/Jindo.h"
+#include "account/LoginReplyModels.h"
 #include "com/tavrin/PexorUtil.h"
 #include "platform/AssetLibrary.h"
 #include "platform/ComboBox.h"
@@ -166,25 +167,7 @@ void VocaStudyPage::onCourseReply(const platform::XmlNode& root) {
     auto& jindo = *tamsel_.jindo;
     // Only the word-study records are rebuilt: the games' progress stays.
     jindo.clearVocaStudy();
-    if (const auto list = root.child("VOCASTUDY")) {
-        for (const auto& line : list.children("UNITINFO")) {
-            std::vector<std::string> f;
-            std::string text = line.text(), part;
-            for (char c : text + "|") {
-                if (c == '|') {
-                    f.push_back(part);
-                    part.clear();
-                } else {
-                    part += c;
-                }
-            }
-            if (f.size() < 9) continue;
-            auto n = [&](std::size_t i) { return static_cast<std::uint32_t>(counterNumber(f[i])); };
-            jindo.setVocaStudy(n(0), n(1), n(3), n(4), n(5), 0, n(6), n(7), n(8));
-        }
-        jindo.getCurStudyLevel();
-        jindo.saveInitStudyUnit();
-    }
+    LoginReplyModels::readVocaStudy(root.child("VOCASTUDY"), jindo);
     jindo.levelModes[selLevel] = "N";
     kit_.okBox("일반과정으로 변경되었습니다.", [this] {
         isChangeLevel = true;

@@ -3,6 +3,7 @@
 #include <map>
 #include <sstream>
 
+#include "ContentWords.h"
 #include "ServiceFixture.h"
 
 namespace service::test {
@@ -57,18 +58,8 @@ TEST_F(DownloadTest, EveryListedPackHoldsTheSoundsOfItsLetter) {
     const fs::path content = svc_->config().contentDir;
     // The sounds of units 3 and later by initial letter, from the word table.
     std::map<std::string, std::set<std::string>> expected;
-    std::ifstream words(content / "words.tsv");
-    for (std::string line; std::getline(words, line);) {
-        if (line.empty() || line[0] == '#') continue;
-        std::istringstream f(line);
-        std::string level, unit, word, mean, snd;
-        std::getline(f, level, '\t');
-        std::getline(f, unit, '\t');
-        std::getline(f, word, '\t');
-        std::getline(f, mean, '\t');
-        std::getline(f, snd, '\t');
-        if (std::stoi(unit) >= 3) expected[std::string(1, snd[0]) + ".dat"].insert(snd);
-    }
+    for (const auto& w : contenttest::contentWords(content / "words.tsv"))
+        if (w.unit >= 3) expected[std::string(1, w.snd[0]) + ".dat"].insert(w.snd);
     size_t listed = 0;
     for (auto file : in->root().child("FILE_VERSION").children("FILE")) {
         ++listed;
