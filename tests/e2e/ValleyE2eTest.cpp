@@ -7,6 +7,7 @@
 
 #include "E2eApp.h"
 #include "ServiceProcess.h"
+#include "account/Cookie.h"
 #include "account/Genie_info.h"
 #include "account/Item_info.h"
 #include "account/Jindo.h"
@@ -119,5 +120,113 @@ TEST(ValleyE2e, AReplayOfTheDemoMembersUnitReachesTheServiceAndTheNextLogin) {
         ASSERT_TRUE(again.doc->jindo->getValleyRecord(1, 1));
         EXPECT_EQ(again.doc->jindo->getValleyRecord(1, 1)->reNum, reNum + 1);
         EXPECT_EQ(again.doc->jindo->getValleyRecord(1, 1)->getStar, 3u);
+    }
+}
+
+// The whole road as the demo member: the valley tab and its chooser, a unit of today's list,
+// a friend for company, the study packs, the ready page with items 11 and 14, the battle, two
+// gift boxes, the result page and home; the next login has the unit's stars, the coins, the
+// cookie points, the leader's level and the items used.
+TEST(ValleyE2e, TheWholeRoadFromTheChooserWithAFriendAndGifts) {
+    ServiceProcess svc({});
+    ASSERT_TRUE(svc.running()) << svc.output();
+    Device device;
+    std::int32_t coins = 0, item11 = 0, item14 = 0;
+    std::int64_t cookie = 0;
+    std::uint32_t level = 0, stars = 0;
+    {
+        E2eApp app(device, svc.base());
+        passIntroduction(app);
+        ASSERT_TRUE(app.signInHome("demo", "demo1234")) << app.h.lastError() << " " << Tamsel::cur_page;
+        // The notice's own close button leads home; the home page's popups are not this test's.
+        if (Tamsel::cur_page == Tamsel::NOTICEEVENT_PAGE) {
+            app.h.idle();
+            app.h.frames(30);
+            ASSERT_TRUE(app.h.tap("popupLayer_mc.popupBtn_0")) << app.h.lastError();
+            app.h.idle();
+            app.h.frames(2);
+        }
+        ASSERT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
+        app.doc->popupManage->allClosePopup();
+        item11 = Tamsel::item_info->getItem(11)->itemNum();
+        item14 = Tamsel::item_info->getItem(14)->itemNum();
+        ASSERT_FALSE(app.doc->jindo->getValleyRecord(1, 3));
+        ASSERT_FALSE(Tamsel::friend_ar.empty());
+
+        // The valley tab, its banner, the chooser at level 1 with unit 3 new.
+        ASSERT_TRUE(app.h.tap("btn_rightMove")) << app.h.lastError();
+        app.h.frames(15);
+        ASSERT_TRUE(app.h.tap("mainBanner")) << app.h.lastError();
+        ASSERT_EQ(Tamsel::cur_page, Tamsel::VALLEY_PAGE);
+        const std::string unit3 = "valleyGamePage_m.unit_m.map_mc.unit_3";
+        ASSERT_EQ(app.h.find<platform::MovieClip>(unit3)->currentFrame(), 2);
+        ASSERT_TRUE(app.h.tap(unit3)) << app.h.lastError();
+        EXPECT_EQ(Tamsel::startRubyCoinIdx, 2u);
+        // The first friend comes along.
+        ASSERT_TRUE(app.h.tap("popup_mc.friend_0")) << app.h.lastError();
+        EXPECT_EQ(Tamsel::startFriendIdx, 0);
+        ASSERT_TRUE(app.h.tap("popup_mc.btn_together"));
+        // Unit 3's sounds are in the study packs: they come down first.
+        if (app.h.exists("btn_yes")) {
+            ASSERT_TRUE(app.h.tap("btn_yes"));
+        }
+        app.h.idle(30000);
+        app.h.advance(100);
+        ASSERT_EQ(Tamsel::cur_page, Tamsel::VALLEY_RUNNING) << app.h.dump().substr(0, 2000);
+
+        ASSERT_TRUE(app.h.tap("valley_mc.gameReady_m.item_0"));
+        ASSERT_TRUE(app.h.tap("valley_mc.gameReady_m.item_3"));
+        ASSERT_TRUE(app.h.tap("valley_mc.gameReady_m.btn_start"));
+        app.h.idle();
+        ASSERT_TRUE(roundOpen(app, 0)) << app.h.dump().substr(0, 2000);
+        EXPECT_TRUE(battle(app)->companion());
+        const std::uint32_t words = battle(app)->state().totalSeq;
+        for (std::uint32_t seq = 0; seq < words; ++seq) {
+            ASSERT_TRUE(roundOpen(app, seq)) << seq;
+            ASSERT_TRUE(typeWord(app, battle(app)->currentWord())) << battle(app)->currentWord();
+        }
+        // The gift boxes open once the end is answered; two picks, the decoys, the summary.
+        const std::string boxes = "valley_mc.valleyMain_m.popup_gift.popup.sel_";
+        for (int i = 0; i < 3000 && !(app.h.exists(boxes + "1") && !app.h.exists("loading_mc")); ++i) {
+            app.h.frames(1);
+            if (i % 50 == 0) app.h.idle();
+        }
+        app.h.idle();
+        app.h.frames(2);
+        ASSERT_TRUE(app.h.tap(boxes + "1")) << app.h.dump().substr(0, 2000);
+        ASSERT_TRUE(app.h.tap(boxes + "4"));
+        const std::string summary = "valley_mc.valleyMain_m.popup_reward";
+        for (int i = 0; i < 900 && !app.h.exists(summary); ++i) app.h.frames(1);
+        app.h.frames(12);
+        ASSERT_TRUE(app.h.tap(summary + ".popup.btn_close")) << app.h.lastError();
+        const std::string home = "valley_mc.resultPage_m.btn_home";
+        for (int i = 0; i < 300 && !app.h.exists(home); ++i) app.h.frames(1);
+        app.h.frames(120);
+        ASSERT_TRUE(app.h.tap(home)) << app.h.dump().substr(0, 2000);
+        app.h.frames(2);
+        // From the chooser's run, home is the chooser again.
+        EXPECT_EQ(Tamsel::cur_page, Tamsel::VALLEY_PAGE);
+        const GameRecord* record = app.doc->jindo->getValleyRecord(1, 3);
+        ASSERT_TRUE(record);
+        stars = record->getStar;
+        EXPECT_EQ(stars, Valley::getStar);
+        EXPECT_GT(stars, 0u);
+        coins = Tamsel::getCoin();
+        cookie = app.doc->cookie->getCookie();
+        level = Tamsel::genie_info->getBossGenie()->level;
+        EXPECT_EQ(level, Valley::nextLevel);
+        EXPECT_EQ(app.h.find<platform::MovieClip>(unit3)->currentFrame(), 1) << "cleared now";
+    }
+    {
+        E2eApp again(device, svc.base());
+        ASSERT_TRUE(again.signInHome("demo", "demo1234")) << again.h.lastError();
+        const GameRecord* record = again.doc->jindo->getValleyRecord(1, 3);
+        ASSERT_TRUE(record);
+        EXPECT_EQ(record->getStar, stars);
+        EXPECT_EQ(Tamsel::getCoin(), coins);
+        EXPECT_EQ(again.doc->cookie->getCookie(), cookie);
+        EXPECT_EQ(Tamsel::genie_info->getBossGenie()->level, level);
+        EXPECT_EQ(Tamsel::item_info->getItem(11)->itemNum(), item11 - 1);
+        EXPECT_EQ(Tamsel::item_info->getItem(14)->itemNum(), item14 - 1);
     }
 }
