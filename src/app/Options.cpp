@@ -30,7 +30,7 @@ const char* usage() {
            "  --download-low-speed BYTES\n"
            "                      a download slower than BYTES a second ends (0: no limit; default 1024)\n"
            "  --download-low-speed-ms N\n"
-           "                      ... when it stays that slow for N ms (default 15000)\n";
+           "                      the time that speed is averaged over (default 15000)\n";
 }
 
 namespace {

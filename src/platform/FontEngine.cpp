@@ -45,6 +45,14 @@ struct Piece {
 // no glyph for drew as an empty box; the emoji font draws it when it has it, else it is the
 // replacement character, or "?" where the main font lacks that too. Measuring and drawing both
 // go through here, so the layout matches the picture.
+// Characters that are never seen on their own: joiners and the selectors that ask for the
+// colour or text form of the emoji before them ("✏️" is a pencil and U+FE0F). The text font
+// lacks them; drawn, each would be a replacement sign after the picture.
+bool invisible(char32_t c) {
+    return (c >= 0x200B && c <= 0x200F) || (c >= 0x2060 && c <= 0x2064) || (c >= 0xFE00 && c <= 0xFE0F) ||
+        c == 0xFEFF || (c >= 0xE0020 && c <= 0xE007F) || (c >= 0xE0100 && c <= 0xE01EF);
+}
+
 // `emoji` gives the emoji font, opened only when a character asks for it.
 template <typename EmojiFont>
 std::vector<Piece> pieces(TTF_Font* font, EmojiFont&& emoji, std::string_view utf8) {
@@ -59,6 +67,8 @@ std::vector<Piece> pieces(TTF_Font* font, EmojiFont&& emoji, std::string_view ut
         const char32_t c = utf8::decodeAt(utf8, pos);
         if (c < 0x20 || TTF_GlyphIsProvided32(font, static_cast<Uint32>(c)))
             add(utf8.substr(at, pos - at), false);
+        else if (invisible(c))
+            continue;
         else if (TTF_Font* e = emoji(); e && TTF_GlyphIsProvided32(e, static_cast<Uint32>(c)))
             add(utf8.substr(at, pos - at), true);
         else

@@ -122,6 +122,18 @@ TEST(FontEngine, AnEmojiIsDrawnInColourFromTheEmojiFontAndOtherMissingCharacters
     EXPECT_GT((face >> 8) & 0xFF, 0x90u) << std::hex << face;
     SDL_FreeSurface(shown);
 
+    // The selector of an emoji's colour form and a joiner take no room and draw nothing.
+    const std::string pencil = "별\xE2\x9C\x8F";
+    for (const std::string& invisible : {std::string("\xEF\xB8\x8F"), std::string("\xE2\x80\x8D")}) {
+        EXPECT_EQ(fe.measure(pencil + invisible, f), fe.measure(pencil, f));
+        SDL_Surface* with = fe.renderRun(pencil + invisible, f);
+        SDL_Surface* without = fe.renderRun(pencil, f);
+        ASSERT_TRUE(with && without);
+        EXPECT_TRUE(equalPictures(with, without));
+        SDL_FreeSurface(with);
+        SDL_FreeSurface(without);
+    }
+
     // A character neither font has (a private-use one) is the replacement, pixel for pixel.
     const std::string rare = "별\xEE\x80\x80";
     const std::string replaced = fe.measure(rare, f) == fe.measure("별?", f) ? "별?" : "별\xEF\xBF\xBD";

@@ -35,7 +35,8 @@ TEST_F(FriendScreens, RenderEachPage) {
     Tamsel::item_info->plusItem(2, 3);
     go(Tamsel::FRIEND_PAGE);
     h.tap("row_0.btn_goNote");
-    h.type("friendWritenote_page.note_txt", "안녕 지민아! 오늘도 같이 공부하자.");
+    h.type("friendWritenote_page.note_txt",
+           "안녕 지민아! 오늘도 같이 공부하자 \xF0\x9F\x98\x80\xE2\x9C\x8F\xEF\xB8\x8F");
     shot("write");
     go(Tamsel::FRIEND_BAN_PAGE);
     shot("blocks");
