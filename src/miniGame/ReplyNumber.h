@@ -5,11 +5,11 @@
 #include <optional>
 #include <string_view>
 
-namespace kingOfvalley {
+namespace miniGame {
 
 std::optional<std::int64_t> readNumber(std::string_view text);
 
 // The number held to lo..hi.
 std::int64_t held(std::int64_t v, std::int64_t lo, std::int64_t hi);
 
-}  // namespace kingOfvalley
+}  // namespace miniGame

@@ -1,4 +1,4 @@
-#include "kingOfvalley/ReplyNumber.h"
+#include "miniGame/ReplyNumber.h"
 
 #include <algorithm>
 #include <charconv>
@@ -6,7 +6,7 @@
 
 #include "com/tavrin/PexorUtil.h"
 
-namespace kingOfvalley {
+namespace miniGame {
 
 std::optional<std::int64_t> readNumber(std::string_view raw) {
     const std::string text = com::tavrin::PexorUtil::trim(raw);
@@ -26,4 +26,4 @@ std::optional<std::int64_t> readNumber(std::string_view raw) {
 
 std::int64_t held(std::int64_t v, std::int64_t lo, std::int64_t hi) { return std::clamp(v, lo, hi); }
 
-}  // namespace kingOfvalley
+}  // namespace miniGame

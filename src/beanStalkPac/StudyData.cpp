@@ -1,0 +1,25 @@
+#include "beanStalkPac/StudyData.h"
+
+namespace beanStalkPac {
+
+namespace {
+
+miniGame::StartRules beanStart() {
+    miniGame::StartRules rules;
+    rules.practicePath = StudyData::PRACTICE_PATH;
+    rules.startPath = StudyData::START_PATH;
+    // The plan draws twice from ten words; a word without its meaning or sound is no cloud.
+    rules.minWords = rules.maxWords = StudyData::WORDS;
+    rules.playable = [](std::string_view word, std::string_view mean, std::string_view snd) {
+        return !word.empty() && !mean.empty() && !snd.empty();
+    };
+    rules.ignoreOtherMember = true;
+    rules.noLeaderText = StudyData::TRANSPORT_ERROR;
+    return rules;
+}
+
+}  // namespace
+
+StudyData::StudyData(miniGame::ExchangeRun run) : GameStart(run, beanStart()) {}
+
+}  // namespace beanStalkPac
