@@ -4,6 +4,7 @@
 
 namespace beanStalkPac {
 
-EndData::EndData(miniGame::ExchangeRun run) : GameEnd(run, {END_PATH, miniGame::GameRecordKind::Bean, &rules::endKey}) {}
+EndData::EndData(miniGame::ExchangeRun run)
+    : GameEnd(run, {END_PATH, miniGame::GameRecordKind::Bean, &rules::endKey}) {}
 
 }  // namespace beanStalkPac

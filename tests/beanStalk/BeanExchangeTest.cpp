@@ -34,7 +34,8 @@ constexpr const char* END = "/app/t9d/gNb/gNb_end.html";
 constexpr const char* FAULTY = "통신 결과에 오류가 있습니다. 다시  시도해 주세요.";
 constexpr const char* TRANSPORT = "통신 오류입니다. 다시 시도해 주세요.";
 
-const std::vector<std::string> kTen{"bird", "cake", "desk", "fish", "frog", "milk", "moon", "rain", "o'clock", "ice cream"};
+const std::vector<std::string> kTen{"bird", "cake", "desk", "fish",    "frog",
+                                    "milk", "moon", "rain", "o'clock", "ice cream"};
 
 std::string wordsXml(const std::vector<std::string>& words) {
     std::string s = "<wordList>";
@@ -69,9 +70,9 @@ struct RunState {
     std::shared_ptr<platform::MovieClip> bean_mc = platform::make<platform::MovieClip>();
 
     miniGame::ExchangeRun exchange(Tamsel& tamsel) {
-        return {&tamsel,       &bean_mc,     &level,       &unit,       &useItem,    &totalScore,
-                &plusExp,      &getStar,     &isClear,     &beforeLevel, &beforePerExp, &nextLevel,
-                &nextPerExp,   &successKind, &successNum,  &failKind,   &failNum};
+        return {&tamsel,     &bean_mc,     &level,      &unit,        &useItem,      &totalScore,
+                &plusExp,    &getStar,     &isClear,    &beforeLevel, &beforePerExp, &nextLevel,
+                &nextPerExp, &successKind, &successNum, &failKind,    &failNum};
     }
 };
 
@@ -117,9 +118,8 @@ struct BeanExchange : shelltest::ShellFixture, ::testing::Test {
     // Logs `what` for the event, and "error" for a failure.
     void listen(platform::EventDispatcher& d, const std::string& type, const std::string& what) {
         using platform::ListenerKey;
-        d.addEventListener(type, ListenerKey::of(static_cast<const void*>(this), 1), [this, what](platform::Event&) {
-            events.push_back(what);
-        });
+        d.addEventListener(type, ListenerKey::of(static_cast<const void*>(this), 1),
+                           [this, what](platform::Event&) { events.push_back(what); });
         d.addEventListener(SendPostEvent::SAVE_ERROR, ListenerKey::of(static_cast<const void*>(this), 2),
                            [this](platform::Event&) { events.push_back("error"); });
     }
@@ -190,8 +190,8 @@ TEST_F(BeanExchange, AStartReplyTheGameCannotPlaySpendsNothing) {
         {"a word without its meaning", noMeaning, 42},
         {"a word without its sound", noSound, 42},
         {"a charge that is no number", startReply(42, kTen, "25,000"), 42},
-        {"no head", "<DATA><RS>true</RS>" + wordsXml(kTen) + "<useItemList/><SuccessRewardList/><FailRewardList/></DATA>",
-         42},
+        {"no head",
+         "<DATA><RS>true</RS>" + wordsXml(kTen) + "<useItemList/><SuccessRewardList/><FailRewardList/></DATA>", 42},
         {"an empty reply to a member", "<DATA/>", 42},
         {"an empty reply to a guest", "<DATA/>", 0},
         {"a member that is no number", startReply(42).replace(startReply(42).find("<uIdx>42"), 8, "<uIdx>4x2"), 42},
@@ -313,7 +313,8 @@ TEST_F(BeanExchange, AFailedEndChangesNothingAndItsBoxSendsTheSameRequestAgain) 
         {"an empty reply", [](platform::FakeTransport& n) { n.on(END).reply(200, "<DATA/>"); }},
         {"no end date",
          [](platform::FakeTransport& n) {
-             n.on(END).reply(200, "<DATA><RS>true</RS><bestScore>0</bestScore><studyMin>3</studyMin><getCoin>5</getCoin></DATA>");
+             n.on(END).reply(
+                 200, "<DATA><RS>true</RS><bestScore>0</bestScore><studyMin>3</studyMin><getCoin>5</getCoin></DATA>");
          }},
         {"a date that is no day", [](platform::FakeTransport& n) { n.on(END).reply(200, endReply("261340")); }},
     };
