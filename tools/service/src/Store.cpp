@@ -654,6 +654,8 @@ void Store::seed() {
   saveProgress(demo, Module::VocaFinal, {1, 1, 90, 3, yymmdd(59), 5, 1, 3, day(20)});
   saveProgress(demo, Module::VocaFinal, {1, 2, 70, 2, yymmdd(19), 6, 1, 1, day(19)});
   saveProgress(demo, Module::Bean, {1, 1, 35000, 2, yymmdd(50), 4, 1, 1, day(50)});
+  // A second cleared beanstalk unit, played three times: the chooser shows the counts 0 and 2.
+  saveProgress(demo, Module::Bean, {1, 2, 48000, 3, yymmdd(30), 5, 1, 3, day(12)});
   saveProgress(demo, Module::Valley, {1, 1, 42000, 3, yymmdd(45), 5, 1, 2, day(40)});
   saveProgress(demo, Module::Valley, {1, 2, 28000, 1, yymmdd(15), 5, 1, 1, day(15)});
   // Valley units to play at every level (studied, no valley record) and one to replay at each of
