@@ -1,14 +1,12 @@
 #include "kingOfvalley/PopupGift.h"
 
 #include "com/tavrin/LoadingEvent.h"
-#include "com/tavrin/SendPostEvent.h"
 #include "kingOfvalley/EndData.h"
 #include "kingOfvalley/GamePage.h"
 #include "kingOfvalley/Valley.h"
 #include "shell/Tamsel.h"
 
 using com::tavrin::LoadingEvent;
-using com::tavrin::SendPostEvent;
 
 namespace kingOfvalley {
 
@@ -26,30 +24,9 @@ miniGame::GiftGame valleyGift(GamePage& gamePage, Valley& valley, std::shared_pt
 }  // namespace
 
 PopupGift::PopupGift(GamePage& gamePage, Valley& valley, std::shared_ptr<platform::MovieClip> p_mc)
-    : valley_(valley), kit_(valley.tamsel), boxes_(valley.tamsel, valleyGift(gamePage, valley, std::move(p_mc))) {}
-
-PopupGift::~PopupGift() { end(); }
-
-void PopupGift::drawPopup() {
-    boxes_.drawPopup();
-    valley_.tamsel.showLoading();
-    valley_.enddata = std::make_shared<EndData>(valley_);
-    kit_.listen(valley_.enddata, LoadingEvent::GAME_ENDPAGE, this, &PopupGift::onEndPage);
-    kit_.listen(valley_.enddata, SendPostEvent::SAVE_ERROR, this, &PopupGift::onEndFailed);
-    valley_.enddata->loadData();
-}
-
-void PopupGift::onEndPage(platform::Event&) {
-    valley_.tamsel.closeLoading();
-    boxes_.arm();
-}
-
-// The end data's own box offers the resend; no overlay stays under it.
-void PopupGift::onEndFailed(platform::Event&) { valley_.tamsel.closeLoading(); }
-
-void PopupGift::end() {
-    kit_.end();
-    boxes_.end();
-}
+    : popup_(valley.tamsel, valleyGift(gamePage, valley, std::move(p_mc)), [&valley] {
+          valley.enddata = std::make_shared<EndData>(valley);
+          return std::static_pointer_cast<miniGame::GameEnd>(valley.enddata);
+      }) {}
 
 }  // namespace kingOfvalley

@@ -1,39 +1,29 @@
 #pragma once
-// The valley's gift boxes after a cleared unit of today's list: the end request first, under
-// the overlay, then the shared boxes with the valley's art, reward lists and draws. The boxes
-// stay closed until the reply is applied; a failed end takes the overlay away and its box
-// offers the same request again.
+// The valley's gift boxes after a cleared unit of today's list: the shared gift popup (the end
+// request first, under the overlay, the boxes closed until it is applied) with the valley's
+// art, reward lists and draws.
 #include <memory>
 
-#include "miniGame/GiftBoxes.h"
-#include "platform/Lifetime.h"
-#include "shell/PageKit.h"
+#include "miniGame/GiftPopup.h"
 
 namespace platform {
-class Event;
 class MovieClip;
-}  // namespace platform
+}
 
 namespace kingOfvalley {
 
 class GamePage;
 class Valley;
 
-class PopupGift : public platform::Lifetime {
+class PopupGift {
 public:
     PopupGift(GamePage& gamePage, Valley& valley, std::shared_ptr<platform::MovieClip> p_mc);
-    ~PopupGift();
-    void drawPopup();
-    void end();
-    miniGame::GiftBoxes& boxes() { return boxes_; }
+    void drawPopup() { popup_.drawPopup(); }
+    void end() { popup_.end(); }
+    miniGame::GiftBoxes& boxes() { return popup_.boxes(); }
 
 private:
-    void onEndPage(platform::Event& e);
-    void onEndFailed(platform::Event& e);
-
-    Valley& valley_;
-    PageKit kit_;
-    miniGame::GiftBoxes boxes_;
+    miniGame::GiftPopup popup_;
 };
 
 }  // namespace kingOfvalley

@@ -51,6 +51,8 @@ public:
     std::uint32_t rubySeq = 0;
     std::uint32_t endDate = 0;
 
+    // A sending of the request is out.
+    bool pending() const { return sendPost_ != nullptr; }
     // The box that offers the resend, while it is open.
     const std::shared_ptr<AlertPopup>& retryBox() const { return retryBox_; }
 

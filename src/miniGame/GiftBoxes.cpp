@@ -79,6 +79,26 @@ void GiftBoxes::drawPopup() {
     kit_.listen(popup_mc, ev::ENTER_FRAME, this, &GiftBoxes::onFrame);
 }
 
+void GiftBoxes::showPopup() {
+    if (!popup_mc || kit_.ended() || introWatched_) return;
+    popup_mc->gotoAndPlay(1);
+    introWatched_ = true;
+}
+
+// The intro ends at the clip's last frame, once.
+void GiftBoxes::introTick() {
+    if (!introWatched_ || !popup_mc) return;
+    if (popup_mc->currentFrame() < popup_mc->totalFrames()) return;
+    introWatched_ = false;
+    popup_mc->stop();
+    if (game_.introEnded) game_.introEnded();
+}
+
+void GiftBoxes::sound(const std::shared_ptr<platform::Sound>& snd, const char* name) {
+    if (game_.playSnd) return game_.playSnd(name);
+    if (Tamsel::isEffectSnd) kit_.play(snd);
+}
+
 void GiftBoxes::arm() {
     if (armed_ || kit_.ended() || !popup_mc) return;
     armed_ = true;
@@ -98,19 +118,20 @@ void GiftBoxes::onBox(platform::Event& e) {
     auto b = box(i);
     kit_.unlisten(b, ev::CLICK, this, &GiftBoxes::onBox);
     open_[i] = true;
+    // The choice sound comes with the tap, before the box turns.
+    Tamsel::playChoiceSnd();
     const std::uint32_t k = ++clickNum_;
     if (game_.mode == 2) {
         const bool coins = k <= game_.successKind.size() && game_.successKind[k - 1] == kCoinKind;
         b->gotoAndStop(coins ? kPickFace2 : kRubyFace2);
     }
     if (auto anim = b->find<platform::MovieClip>("_mc")) anim->gotoAndPlay(1);
-    // The choice sound belongs to the pick's first frame.
-    Tamsel::playChoiceSnd();
     watches_.push_back(Watch{i, k, 0, 1, false});
     if (clickNum_ >= allowed_) listenBoxes(false);
 }
 
 void GiftBoxes::onFrame(platform::Event&) {
+    introTick();
     // A step may open the next box or end the popup: run over a copy, by box.
     const auto current = watches_;
     for (const Watch& w : current) {
@@ -132,18 +153,17 @@ bool GiftBoxes::step(Watch& w) {
     const int f = anim->currentFrame();
     auto passed = [&](int cue) { return w.last < cue && f >= cue; };
     const bool pick = w.pick > 0;
-    const bool fx = Tamsel::isEffectSnd;
     if (pick) {
         const int amountAt = game_.mode == 2 ? kPickAmount2 : kPickAmount3;
         const int endAt = game_.mode == 2 ? kPickEnd2 : kPickEnd3;
-        if (passed(kPickRewardOn) && fx) kit_.play(snd_reward_on);
+        if (passed(kPickRewardOn)) sound(snd_reward_on, "snd_reward_on");
         if (passed(amountAt)) {
             const std::uint32_t k = w.pick - 1;
             const bool has = k < game_.successKind.size() && k < game_.successNum.size();
             // A pick without a reward at its place shows the ruby plate with 0.
             showPlate(w.box, has && game_.successKind[k] == kCoinKind, has ? game_.successNum[k] : 0);
         }
-        if (passed(kPickAlert) && fx) kit_.play(snd_reward_alert);
+        if (passed(kPickAlert)) sound(snd_reward_alert, "snd_reward_alert");
         w.last = f;
         if (f >= endAt) {
             if (w.pick == allowed_) openDecoy();
@@ -152,7 +172,7 @@ bool GiftBoxes::step(Watch& w) {
         return true;
     }
     const int endAt = game_.mode == 2 ? kDecoyEnd2 : kDecoyEnd3;
-    if (passed(kDecoyAlert) && fx) kit_.play(snd_reward_alert);
+    if (passed(kDecoyAlert)) sound(snd_reward_alert, "snd_reward_alert");
     if (passed(kDecoyAmount)) showPlate(w.box, true, w.decoy < randNum_ar.size() ? randNum_ar[w.decoy] : 0);
     if (passed(kDecoyNext) && !w.nextDone && remainNum_ > 0) {
         w.nextDone = true;
@@ -219,7 +239,7 @@ void GiftBoxes::showResult() {
         kit_.listen(close, ev::CLICK, this, &GiftBoxes::onClose);
     }
     reward_mc->gotoAndPlay(1);
-    if (Tamsel::isEffectSnd) kit_.play(snd_reward);
+    sound(snd_reward, "snd_reward");
 }
 
 void GiftBoxes::onClose(platform::Event&) {
@@ -235,6 +255,7 @@ void GiftBoxes::onClose(platform::Event&) {
 
 void GiftBoxes::end() {
     watches_.clear();
+    introWatched_ = false;
     kit_.end();
 }
 

@@ -30,6 +30,11 @@ struct GiftGame {
     std::vector<std::uint32_t> successKind, successNum;
     std::function<std::int32_t(std::int32_t, std::int32_t)> randRange;
     std::function<void()> moveOn;  // the run's next page (the result page)
+    // Where the three reward sounds go ("snd_reward_on", "snd_reward_alert", "snd_reward"),
+    // when the game plays them itself; otherwise the boxes play them, effect sounds on.
+    std::function<void(const std::string&)> playSnd;
+    // Called once at the last frame of the box popup's intro (showPopup()).
+    std::function<void()> introEnded;
 };
 
 class GiftBoxes : public platform::Lifetime {
@@ -46,6 +51,9 @@ public:
     GiftBoxes& operator=(const GiftBoxes&) = delete;
 
     void drawPopup();
+    // Plays the box popup's clip from frame 1 as an intro; at its last frame `introEnded`.
+    // The boxes take taps once armed, whether or not the intro has ended.
+    void showPopup();
     // The end reply was applied: the boxes take taps.
     void arm();
     void end();
@@ -53,6 +61,7 @@ public:
     const std::vector<std::uint32_t>& decoys() const { return randNum_ar; }
     std::uint32_t picks() const { return clickNum_; }
     bool armed() const { return armed_; }
+    bool introRunning() const { return introWatched_; }
 
 private:
     struct Watch {
@@ -71,6 +80,8 @@ private:
     void showPlate(std::uint32_t i, bool coins, std::uint64_t amount);
     void showResult();
     void onClose(platform::Event& e);
+    void introTick();
+    void sound(const std::shared_ptr<platform::Sound>& snd, const char* name);
 
     GiftGame game_;
     PageKit kit_;
@@ -81,6 +92,7 @@ private:
     std::vector<Watch> watches_;
     std::uint32_t allowed_ = 2, clickNum_ = 0, remainNum_ = 0;
     bool armed_ = false;
+    bool introWatched_ = false;
 };
 
 }  // namespace miniGame
