@@ -1,5 +1,7 @@
 #include "beanStalkPac/BeanStalk.h"
 
+#include "beanStalkPac/EndData.h"
+#include "beanStalkPac/StudyData.h"
 #include "com/tavrin/LoadingEvent.h"
 #include "shell/Tamsel.h"
 
@@ -16,5 +18,10 @@ BeanStalk::BeanStalk(Tamsel& t, std::uint32_t lv, std::uint32_t un)
 }
 
 BeanStalk::~BeanStalk() { end(); }
+
+void BeanStalk::endExchange() {
+    if (studydata) studydata->end();
+    if (enddata) enddata->end();
+}
 
 }  // namespace beanStalkPac

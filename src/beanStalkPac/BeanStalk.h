@@ -41,6 +41,9 @@ public:
     P* pageAs() const {
         return dynamic_cast<P*>(page().get());
     }
+
+protected:
+    void endExchange() override;
 };
 
 }  // namespace beanStalkPac

@@ -1,10 +1,13 @@
 #include "beanStalkPac/EndData.h"
 
 #include "beanStalkPac/BeanRules.h"
+#include "beanStalkPac/BeanStalk.h"
 
 namespace beanStalkPac {
 
+EndData::EndData(BeanStalk& root) : EndData(miniGame::exchangeRunOf(root, root.bean_mc)) {}
+
 EndData::EndData(miniGame::ExchangeRun run)
-    : GameEnd(run, {END_PATH, miniGame::GameRecordKind::Bean, &rules::endKey}) {}
+    : GameEnd(run, {BeanStalk::BEANSTALK_END, miniGame::GameRecordKind::Bean, &rules::endKey}) {}
 
 }  // namespace beanStalkPac

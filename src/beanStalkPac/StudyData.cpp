@@ -1,13 +1,15 @@
 #include "beanStalkPac/StudyData.h"
 
+#include "beanStalkPac/BeanStalk.h"
+
 namespace beanStalkPac {
 
 namespace {
 
 miniGame::StartRules beanStart() {
     miniGame::StartRules rules;
-    rules.practicePath = StudyData::PRACTICE_PATH;
-    rules.startPath = StudyData::START_PATH;
+    rules.practicePath = BeanStalk::BEANSTALK_PRACTICESTART;
+    rules.startPath = BeanStalk::BEANSTALK_START;
     // The plan draws twice from ten words; a word without its meaning or sound is no cloud.
     rules.minWords = rules.maxWords = StudyData::WORDS;
     rules.playable = [](std::string_view word, std::string_view mean, std::string_view snd) {
@@ -19,6 +21,8 @@ miniGame::StartRules beanStart() {
 }
 
 }  // namespace
+
+StudyData::StudyData(BeanStalk& root) : StudyData(miniGame::exchangeRunOf(root, root.bean_mc)) {}
 
 StudyData::StudyData(miniGame::ExchangeRun run) : GameStart(run, beanStart()) {}
 

@@ -35,26 +35,6 @@ miniGame::StartRules valleyStart() {
 
 }  // namespace
 
-miniGame::ExchangeRun exchangeRun(Valley& valley) {
-    return {&valley.tamsel,
-            &valley.valley_mc,
-            &Valley::level,
-            &Valley::unit,
-            &Valley::useItem_ar,
-            &Valley::totalScore,
-            &Valley::plusExp,
-            &Valley::getStar,
-            &Valley::isClear,
-            &Valley::beforeLevel,
-            &Valley::beforePerExp,
-            &Valley::nextLevel,
-            &Valley::nextPerExp,
-            &valley.successRewardKind_ar,
-            &valley.successRewardNum_ar,
-            &valley.failRewardKind_ar,
-            &valley.failRewardNum_ar};
-}
-
-StudyData::StudyData(Valley& valley) : GameStart(exchangeRun(valley), valleyStart()) {}
+StudyData::StudyData(Valley& valley) : GameStart(miniGame::exchangeRunOf(valley, valley.valley_mc), valleyStart()) {}
 
 }  // namespace kingOfvalley

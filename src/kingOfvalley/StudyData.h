@@ -8,9 +8,6 @@ namespace kingOfvalley {
 
 class Valley;
 
-// The run's state as the valley's start and end exchange read and write it.
-miniGame::ExchangeRun exchangeRun(Valley& valley);
-
 class StudyData : public miniGame::GameStart {
 public:
     explicit StudyData(Valley& valley);

@@ -36,4 +36,26 @@ struct ExchangeRun {
     platform::MovieClip* shownIn() const { return container ? container->get() : nullptr; }
 };
 
+// The exchange's view of a game's root: its class-level state, reward lists and container.
+template <class Root>
+ExchangeRun exchangeRunOf(Root& root, const std::shared_ptr<platform::MovieClip>& container) {
+    return {&root.tamsel,
+            &container,
+            &Root::level,
+            &Root::unit,
+            &Root::useItem_ar,
+            &Root::totalScore,
+            &Root::plusExp,
+            &Root::getStar,
+            &Root::isClear,
+            &Root::beforeLevel,
+            &Root::beforePerExp,
+            &Root::nextLevel,
+            &Root::nextPerExp,
+            &root.successRewardKind_ar,
+            &root.successRewardNum_ar,
+            &root.failRewardKind_ar,
+            &root.failRewardNum_ar};
+}
+
 }  // namespace miniGame
