@@ -1,21 +1,17 @@
 #include "kingOfvalley/StartPage.h"
 
 #include "com/tavrin/LoadingEvent.h"
+#include "miniGame/RunPages.h"
 
 namespace kingOfvalley {
 
 namespace {
 miniGame::ReadyGame valleyGame(Valley& valley) {
-    miniGame::ReadyGame game;
+    miniGame::ReadyGame game = miniGame::readyGameOf(valley, valley.valley_mc, [&valley] {
+        valley.dispatchEvent(com::tavrin::LoadingEvent(com::tavrin::LoadingEvent::VALLEY_NEXT_PAGE));
+    });
     game.pageSymbol = "$v_gameReady";
     game.gnbFrame = 2;
-    game.container = valley.valley_mc;
-    game.level = static_cast<std::uint32_t>(Valley::level);
-    game.unit = static_cast<std::uint32_t>(Valley::unit);
-    game.useItem = &Valley::useItem_ar;
-    game.moveOn = [&valley] {
-        valley.dispatchEvent(com::tavrin::LoadingEvent(com::tavrin::LoadingEvent::VALLEY_NEXT_PAGE));
-    };
     return game;
 }
 }  // namespace
