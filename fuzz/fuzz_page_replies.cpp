@@ -1,7 +1,8 @@
 // The readers of the pages' replies, on any bytes: a draw of each gacha machine, a genie item
 // (level and limit) applied to a genie, the word study's start and end (the review test reads
-// its replies with the same), the valley's start and end, and the friend actions (the answer,
-// the kind, the friendship gain, a search's list, a note's present credited).
+// its replies with the same), the typing games' start (by the valley's and the beanstalk's
+// rules) and end, and the friend actions (the answer, the kind, the friendship gain, a search's
+// list, a note's present credited).
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -11,6 +12,7 @@
 #include "account/Genie.h"
 #include "account/LoginReplyModels.h"
 #include "account/Note.h"
+#include "beanStalkPac/StudyData.h"
 #include "friends/FriendReplies.h"
 #include "friends/FriendRules.h"
 #include "hub/GachaPrize.h"
@@ -39,6 +41,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)vocaStudyPac::readEndReply(root);
     (void)kingOfvalley::readStartReply(root, 7);
     (void)kingOfvalley::readEndReply(root);
+    miniGame::StartReply beanStart;
+    (void)miniGame::readStartReply(root, beanStalkPac::StudyData::startRules(), 7, beanStart);
 
     (void)friends::answerOf(root);
     (void)LoginReplyModels::toUint(root.child("KIND"));

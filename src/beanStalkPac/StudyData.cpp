@@ -4,9 +4,7 @@
 
 namespace beanStalkPac {
 
-namespace {
-
-miniGame::StartRules beanStart() {
+miniGame::StartRules StudyData::startRules() {
     miniGame::StartRules rules;
     rules.practicePath = BeanStalk::BEANSTALK_PRACTICESTART;
     rules.startPath = BeanStalk::BEANSTALK_START;
@@ -20,10 +18,8 @@ miniGame::StartRules beanStart() {
     return rules;
 }
 
-}  // namespace
-
 StudyData::StudyData(BeanStalk& root) : StudyData(miniGame::exchangeRunOf(root, root.bean_mc)) {}
 
-StudyData::StudyData(miniGame::ExchangeRun run) : GameStart(run, beanStart()) {}
+StudyData::StudyData(miniGame::ExchangeRun run) : GameStart(run, startRules()) {}
 
 }  // namespace beanStalkPac

@@ -10,6 +10,9 @@ class BeanStalk;
 
 class StudyData : public miniGame::GameStart {
 public:
+    // What this game's start needs of its reply.
+    static miniGame::StartRules startRules();
+
     static constexpr std::size_t WORDS = 10;
 
     explicit StudyData(BeanStalk& root);

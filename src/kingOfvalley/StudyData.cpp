@@ -18,7 +18,9 @@ std::string companionField() {
     return std::to_string(Tamsel::friendRecom_ar[idx]->uIdx);
 }
 
-miniGame::StartRules valleyStart() {
+}  // namespace
+
+miniGame::StartRules StudyData::startRules() {
     miniGame::StartRules rules;
     rules.practicePath = Valley::VALLEY_PRACTICESTART;
     rules.startPath = Valley::VALLEY_START;
@@ -33,8 +35,6 @@ miniGame::StartRules valleyStart() {
     return rules;
 }
 
-}  // namespace
-
-StudyData::StudyData(Valley& valley) : GameStart(miniGame::exchangeRunOf(valley, valley.valley_mc), valleyStart()) {}
+StudyData::StudyData(Valley& valley) : GameStart(miniGame::exchangeRunOf(valley, valley.valley_mc), startRules()) {}
 
 }  // namespace kingOfvalley

@@ -10,6 +10,9 @@ class Valley;
 
 class StudyData : public miniGame::GameStart {
 public:
+    // What this game's start needs of its reply.
+    static miniGame::StartRules startRules();
+
     explicit StudyData(Valley& valley);
 };
 

@@ -1,15 +1,12 @@
 #include "miniGame/GameEnd.h"
 
-#include <limits>
-#include <optional>
-
 #include "account/Cookie.h"
 #include "account/Genie.h"
 #include "account/Genie_info.h"
 #include "account/Jindo.h"
 #include "com/tavrin/LoadingEvent.h"
 #include "com/tavrin/Toast.h"
-#include "miniGame/ReplyNumber.h"
+#include "miniGame/GameReplies.h"
 #include "platform/MovieClip.h"
 #include "platform/Runtime.h"
 #include "platform/Xml.h"
@@ -23,43 +20,6 @@ using com::tavrin::SendPostEvent;
 using platform::XmlNode;
 
 namespace miniGame {
-
-namespace {
-
-constexpr std::int64_t kMaxUnsigned = std::numeric_limits<std::uint32_t>::max();
-constexpr std::int64_t kMaxCounter = 9999999;
-
-struct EndReply {
-    std::uint32_t bestScore = 0, studyMin = 0, endDate = 0;
-    std::int32_t coin = 0, cookie = 0;
-};
-
-// A completion date yymmdd that is a real calendar day.
-bool isDate(std::int64_t yymmdd) {
-    if (yymmdd <= 0 || yymmdd > 991231) return false;
-    const std::int64_t month = yymmdd / 100 % 100, day = yymmdd % 100;
-    return month >= 1 && month <= 12 && day >= 1 && day <= 31;
-}
-
-std::optional<EndReply> readEndReply(const XmlNode& root) {
-    const auto best = readNumber(root.child("bestScore").text());
-    const auto minutes = readNumber(root.child("studyMin").text());
-    const auto date = readNumber(root.child("endDate").text());
-    const auto coin = readNumber(root.child("getCoin").text());
-    if (!best || !minutes || !date || !coin || !isDate(*date)) return std::nullopt;
-    EndReply r;
-    r.bestScore = static_cast<std::uint32_t>(held(*best, 0, kMaxUnsigned));
-    r.studyMin = static_cast<std::uint32_t>(held(*minutes, 0, kMaxUnsigned));
-    r.endDate = static_cast<std::uint32_t>(*date);
-    // Coins won below 0 move nothing; cookie points are signed and the counter holds itself.
-    r.coin = static_cast<std::int32_t>(held(*coin, 0, kMaxCounter));
-    if (const auto cookie = readNumber(root.child("getCookie").text())) {
-        r.cookie = static_cast<std::int32_t>(held(*cookie, -kMaxCounter, kMaxCounter));
-    }
-    return r;
-}
-
-}  // namespace
 
 GameEnd::GameEnd(ExchangeRun run, EndRules rules) : run_(run), rules_(rules) {}
 

@@ -27,67 +27,7 @@ namespace miniGame {
 
 namespace {
 
-constexpr std::int64_t kMaxUnsigned = std::numeric_limits<std::uint32_t>::max();
 constexpr std::int64_t kMaxCoins = 9999999;
-
-// A reward list as parallel kinds and amounts; nothing when an entry is not numbers.
-bool readRewards(const XmlNode& list, std::vector<std::uint32_t>& kinds, std::vector<std::uint32_t>& nums) {
-    kinds.clear();
-    nums.clear();
-    for (const XmlNode& r : list.children("REWARD")) {
-        const auto kind = readNumber(r.child("KIND").text());
-        const auto num = readNumber(r.child("NUM").text());
-        if (!kind || !num) return false;
-        kinds.push_back(static_cast<std::uint32_t>(held(*kind, 0, kMaxUnsigned)));
-        nums.push_back(static_cast<std::uint32_t>(held(*num, 0, kMaxUnsigned)));
-    }
-    return true;
-}
-
-// The start reply as the game can use it, read in full before anything is spent.
-struct StartReply {
-    std::int64_t useCoin = 0;
-    std::vector<std::string> words, means, sounds;
-    std::vector<std::uint32_t> items;
-    std::vector<std::uint32_t> successKind, successNum, failKind, failNum;
-};
-
-enum class Verdict { Playable, OtherMember, Faulty };
-
-Verdict readStartReply(const XmlNode& root, const StartRules& rules, StartReply& r) {
-    const XmlNode head = root.child("head");
-    const auto uIdx = readNumber(head.child("uIdx").text());
-    if (!head || !uIdx) return Verdict::Faulty;
-    if (*uIdx != static_cast<std::int64_t>(Tamsel::uIdx)) return Verdict::OtherMember;
-    if (head.child("useCoin")) {
-        const auto coin = readNumber(head.child("useCoin").text());
-        if (!coin) return Verdict::Faulty;
-        r.useCoin = *coin;
-    }
-    const auto infos = root.child("wordList").children("wordInfo");
-    if (infos.size() < rules.minWords || infos.size() > rules.maxWords) return Verdict::Faulty;
-    for (const XmlNode& w : infos) {
-        r.words.push_back(w.child("word").text());
-        r.means.push_back(w.child("mean").text());
-        r.sounds.push_back(w.child("snd").text());
-        if (rules.playable && !rules.playable(r.words.back(), r.means.back(), r.sounds.back())) {
-            return Verdict::Faulty;
-        }
-    }
-    const XmlNode itemList = root.child("useItemList");
-    if (!itemList) return Verdict::Faulty;
-    for (const XmlNode& i : itemList.children("itemID")) {
-        const auto id = readNumber(i.text());
-        if (!id) return Verdict::Faulty;
-        r.items.push_back(static_cast<std::uint32_t>(held(*id, 0, kMaxUnsigned)));
-    }
-    const XmlNode success = root.child("SuccessRewardList"), failList = root.child("FailRewardList");
-    if (!success || !failList) return Verdict::Faulty;
-    if (!readRewards(success, r.successKind, r.successNum) || !readRewards(failList, r.failKind, r.failNum)) {
-        return Verdict::Faulty;
-    }
-    return Verdict::Playable;
-}
 
 std::string joinItems(const std::vector<std::uint32_t>& items) {
     std::string s;
@@ -149,12 +89,12 @@ void GameStart::onSaveEnd(platform::Event&) {
     const XmlNode root = post->getXML();
     if (root.child("RS").text() == "false") return fail(root.child("MSG").text());
     StartReply reply;
-    switch (readStartReply(root, rules_, reply)) {
-        case Verdict::Playable: break;
-        case Verdict::OtherMember:
+    switch (readStartReply(root, rules_, Tamsel::uIdx, reply)) {
+        case StartVerdict::Playable: break;
+        case StartVerdict::OtherMember:
             if (rules_.ignoreOtherMember) return;
             return fail(FAULTY_REPLY);
-        case Verdict::Faulty: return fail(FAULTY_REPLY);
+        case StartVerdict::Faulty: return fail(FAULTY_REPLY);
     }
 
     word_ar = reply.words;

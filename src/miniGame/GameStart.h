@@ -9,16 +9,14 @@
 // game cannot play) shows its toast in the run's container and sends "save_error" on this
 // object, so the page takes its overlay away; nothing is spent. A reply for another member is
 // either one of those or, where the game says so, passed over without a word or an event.
-#include <cstddef>
 #include <cstdint>
-#include <functional>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "com/tavrin/SendPost.h"
 #include "miniGame/ExchangeRun.h"
+#include "miniGame/GameReplies.h"
 #include "platform/EventDispatcher.h"
 
 namespace platform {
@@ -28,22 +26,6 @@ class Event;
 class LoadSaveFile;
 
 namespace miniGame {
-
-// What makes one game's start its own.
-struct StartRules {
-    const char* practicePath = "";  // level 0
-    const char* startPath = "";
-    // A field sent after the picks (the valley's companion); none when this is empty.
-    const char* extraField = nullptr;
-    std::function<std::string()> extraValue;
-    // How many words a game needs, and whether one word of the reply can be played.
-    std::size_t minWords = 1, maxWords = 20;
-    std::function<bool(std::string_view word, std::string_view mean, std::string_view snd)> playable;
-    // A reply naming another member is dropped silently, rather than failed.
-    bool ignoreOtherMember = false;
-    // The toast of a start without a leading genie.
-    const char* noLeaderText = "";
-};
 
 class GameStart : public platform::EventDispatcher {
 public:
