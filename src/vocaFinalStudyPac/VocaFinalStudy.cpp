@@ -8,7 +8,6 @@
 #include "com/tavrin/LoadingEvent.h"
 #include "platform/MovieClip.h"
 #include "platform/Runtime.h"
-#include "platform/Sound.h"
 #include "shell/Tamsel.h"
 #include "vocaStudyPac/EndData.h"
 #include "vocaStudyPac/EndPage.h"
@@ -19,7 +18,8 @@ using com::tavrin::LoadingEvent;
 
 namespace vocaFinalStudyPac {
 
-VocaFinalStudy::VocaFinalStudy(Tamsel& t, std::uint32_t level, std::uint32_t unit) : tamsel(t), kit_(t) {
+VocaFinalStudy::VocaFinalStudy(Tamsel& t, std::uint32_t level, std::uint32_t unit)
+    : StudyRunRoot(t, t.vocaFinalBgm_volume) {
     run.reset(static_cast<std::int32_t>(level), static_cast<std::int32_t>(unit));
     run.beforePage = -1;
     run.testWord_ar = {0, 1, 2, 3, 4, 5, 6, 7, 8, 9};
@@ -30,41 +30,11 @@ VocaFinalStudy::VocaFinalStudy(Tamsel& t, std::uint32_t level, std::uint32_t uni
     study_mc->setName("study_mc");
     if (tamsel.main_mc) tamsel.main_mc->addChild(study_mc);
     kit_.own(study_mc);
-    genieBox_mc = kit_.addClip("$genie_move", "genieBox_mc");
-    // The genie stands in front of the pages but never takes their presses.
-    genieBox_mc->setMouseEnabled(false);
-    genieBox_mc->setMouseChildren(false);
-    myGenie = VocaFinalStudyGenie::ofLeader(genieBox_mc);
-    if (myGenie) {
-        myGenie->addChildMc(vocaStudyPac::clipAt(genieBox_mc, "_mc"));
-        myGenie->setXY(540, 1100);
-        myGenie->initGenie();
-    }
-    auto sound = [](const char* name) { return platform::Sound::fromSymbol(name); };
-    snd_correct = sound("$snd_correct");
-    snd_incorrect = sound("$snd_incorrect");
-    snd_talk = sound("$snd_talk");
-    snd_timer = sound("$v_snd_timer");
-    snd_danger = sound("$v_snd_angry");
-    snd_rewardOn = sound("$snd_reward_on");
-    snd_course = sound("$snd_course");
-    bgm_ = sound("$snd_study_bgm");
-    quizSounds_ = {snd_correct, snd_incorrect, snd_talk, snd_timer, snd_danger, snd_rewardOn};
+    setUpRun();
     changePage(START_PAGE);
 }
 
 VocaFinalStudy::~VocaFinalStudy() { end(); }
-
-void VocaFinalStudy::bgmPlay() {
-    if (!Tamsel::isBgmSnd || !bgm_) return;
-    if (bgmChannel_) bgmChannel_->stop();
-    bgmChannel_ = bgm_->play(0, 100, tamsel.vocaFinalBgm_volume);
-}
-
-void VocaFinalStudy::bgmStop() {
-    if (bgmChannel_) bgmChannel_->stop();
-    bgmChannel_.reset();
-}
 
 std::shared_ptr<vocaStudyPac::RunPage> VocaFinalStudy::build(std::int32_t id) {
     switch (id) {
@@ -147,16 +117,7 @@ void VocaFinalStudy::end() {
     // yet closed must not go on watching a clip that leaves with the container.
     for (std::int32_t id = 0; id < PAGE_COUNT; ++id) closePage(id);
     run.curPage = -1;
-    if (studydata) studydata->end();
-    if (enddata) enddata->end();
-    if (myGenie) myGenie->end();
-    myGenie.reset();
-    kit_.end();
-    auto& rt = platform::Runtime::current();
-    if (studydata) rt.release(std::move(studydata));
-    if (enddata) rt.release(std::move(enddata));
-    studydata.reset();
-    enddata.reset();
+    endRun();
 }
 
 std::shared_ptr<vocaStudyPac::RunPage> VocaFinalStudy::buildTest(std::int32_t id) {

@@ -11,17 +11,11 @@
 #include <vector>
 
 #include "platform/MovieClip.h"
-#include "shell/Page.h"
-#include "shell/PageKit.h"
-#include "vocaStudyPac/QuizHost.h"
 #include "vocaStudyPac/RunPage.h"
 #include "vocaStudyPac/RunState.h"
+#include "vocaStudyPac/StudyRunRoot.h"
 #include "vocaStudyPac/VocaStudyGenie.h"
 
-namespace platform {
-class Sound;
-class SoundChannel;
-}  // namespace platform
 namespace vocaStudyPac {
 class StudyData;
 class EndData;
@@ -35,7 +29,7 @@ using VocaFinalStudyGenie = vocaStudyPac::VocaStudyGenie;
 using StudyData = vocaStudyPac::StudyData;
 using EndData = vocaStudyPac::EndData;
 
-class VocaFinalStudy : public Page, public vocaStudyPac::QuizHost {
+class VocaFinalStudy : public vocaStudyPac::StudyRunRoot {
 public:
     // Inner page ids; 1 and 6 are reserved and build nothing.
     static constexpr std::int32_t START_PAGE = 0, LOAD_DATA = 1, TEST1_PAGE = 2, TEST2_PAGE = 3, TEST3_PAGE = 4,
@@ -69,29 +63,13 @@ public:
     void askPage(std::int32_t id);
     const std::shared_ptr<vocaStudyPac::RunPage>& page(std::int32_t id) const;
 
-    void bgmPlay();
-    void bgmStop();
-    bool bgmPlaying() const { return bgmChannel_ != nullptr; }
-
     // RunHost.
     vocaStudyPac::RunState& state() override { return run; }
     platform::DisplayObjectContainer& toastLayer() override { return *study_mc; }
-    // QuizHost.
-    Tamsel& document() override { return tamsel; }
-    StudyData& data() override { return *studydata; }
-    VocaFinalStudyGenie* genie() override { return myGenie.get(); }
-    const vocaStudyPac::QuizSounds& quizSounds() override { return quizSounds_; }
-    // A test's opening reached its cue: the page before it ends.
+    // QuizHost: a test's opening reached its cue, and the page before it ends.
     void endLeadIn(std::int32_t) override { closePage(run.beforePage); }
 
-    Tamsel& tamsel;
     std::shared_ptr<platform::MovieClip> study_mc;
-    std::shared_ptr<platform::MovieClip> genieBox_mc;
-    std::shared_ptr<VocaFinalStudyGenie> myGenie;
-    std::shared_ptr<StudyData> studydata;
-    std::shared_ptr<EndData> enddata;
-    std::shared_ptr<platform::Sound> snd_correct, snd_incorrect, snd_talk, snd_timer, snd_danger, snd_rewardOn,
-        snd_course;
 
 private:
     void changePageListener(platform::Event& e);
@@ -99,11 +77,7 @@ private:
     // The three tests.
     std::shared_ptr<vocaStudyPac::RunPage> buildTest(std::int32_t id);
 
-    PageKit kit_;
     std::array<std::shared_ptr<vocaStudyPac::RunPage>, PAGE_COUNT> pages_;
-    std::shared_ptr<platform::Sound> bgm_;
-    std::shared_ptr<platform::SoundChannel> bgmChannel_;
-    vocaStudyPac::QuizSounds quizSounds_;
     bool ended_ = false;
 };
 

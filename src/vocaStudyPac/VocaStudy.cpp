@@ -11,38 +11,18 @@
 #include "com/tavrin/LoadingEvent.h"
 #include "platform/AssetLibrary.h"
 #include "platform/Runtime.h"
-#include "platform/Sound.h"
 #include "shell/Tamsel.h"
 
 using com::tavrin::LoadingEvent;
 
 namespace vocaStudyPac {
 
-VocaStudy::VocaStudy(Tamsel& t, std::uint32_t level, std::uint32_t unit) : tamsel(t), kit_(t) {
+VocaStudy::VocaStudy(Tamsel& t, std::uint32_t level, std::uint32_t unit) : StudyRunRoot(t, t.vocaStudyBgm_volume) {
     run.reset(static_cast<std::int32_t>(level), static_cast<std::int32_t>(unit));
     vocaStudy_mc = kit_.addClip("$vocaStudy", "vocaStudy_mc");
     vocaStudy_mc->setX(Tamsel::STAGEWIDTH / 2.0);
     vocaStudy_mc->setY(Tamsel::STAGEHEIGHT / 2.0);
-    genieBox_mc = kit_.addClip("$genie_move", "genieBox_mc");
-    // The genie stands in front of the pages but never takes their presses.
-    genieBox_mc->setMouseEnabled(false);
-    genieBox_mc->setMouseChildren(false);
-    myGenie = VocaStudyGenie::ofLeader(genieBox_mc);
-    if (myGenie) {
-        myGenie->addChildMc(clipAt(genieBox_mc, "_mc"));
-        myGenie->setXY(540, 1100);
-        myGenie->initGenie();
-    }
-    auto sound = [](const char* name) { return platform::Sound::fromSymbol(name); };
-    snd_correct = sound("$snd_correct");
-    snd_incorrect = sound("$snd_incorrect");
-    snd_talk = sound("$snd_talk");
-    snd_timer = sound("$v_snd_timer");
-    snd_danger = sound("$v_snd_angry");
-    snd_rewardOn = sound("$snd_reward_on");
-    snd_course = sound("$snd_course");
-    bgm_ = sound("$snd_study_bgm");
-    quizSounds_ = {snd_correct, snd_incorrect, snd_talk, snd_timer, snd_danger, snd_rewardOn};
+    setUpRun();
     changePage(START_PAGE);
 }
 
@@ -58,17 +38,6 @@ void VocaStudy::endLeadIn(std::int32_t page) {
         case TEST2_PAGE: endPopup(TEST1_END); break;
         default: break;
     }
-}
-
-void VocaStudy::bgmPlay() {
-    if (!Tamsel::isBgmSnd || !bgm_) return;
-    if (bgmChannel_) bgmChannel_->stop();
-    bgmChannel_ = bgm_->play(0, 100, tamsel.vocaStudyBgm_volume);
-}
-
-void VocaStudy::bgmStop() {
-    if (bgmChannel_) bgmChannel_->stop();
-    bgmChannel_.reset();
 }
 
 std::shared_ptr<RunPage> VocaStudy::build(std::int32_t id) {
@@ -151,16 +120,7 @@ void VocaStudy::end() {
     closePage();
     for (int s = 0; s < STEP_COUNT; ++s) endPopup(static_cast<Step>(s));
     run.curPage = -1;
-    if (studydata) studydata->end();
-    if (enddata) enddata->end();
-    if (myGenie) myGenie->end();
-    myGenie.reset();
-    kit_.end();
-    auto& rt = platform::Runtime::current();
-    if (studydata) rt.release(std::move(studydata));
-    if (enddata) rt.release(std::move(enddata));
-    studydata.reset();
-    enddata.reset();
+    endRun();
 }
 
 }  // namespace vocaStudyPac

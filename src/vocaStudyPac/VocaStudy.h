@@ -10,25 +10,14 @@
 #include <memory>
 #include <string>
 
-#include "QuizHost.h"
 #include "RunPage.h"
 #include "RunState.h"
+#include "StudyRunRoot.h"
 #include "platform/MovieClip.h"
-#include "shell/Page.h"
-#include "shell/PageKit.h"
-
-namespace platform {
-class Sound;
-class SoundChannel;
-}  // namespace platform
 
 namespace vocaStudyPac {
 
-class VocaStudyGenie;
-class StudyData;
-class EndData;
-
-class VocaStudy : public Page, public QuizHost {
+class VocaStudy : public StudyRunRoot {
 public:
     // Inner page ids; the ones without a page are reserved and build nothing.
     static constexpr std::int32_t START_PAGE = 0, LOAD_DATA = 1, CHECKLIST_MOVE = 2, CHECKLIST_PAGE = 3,
@@ -76,38 +65,20 @@ public:
     void endPopup(Step step);
     const std::shared_ptr<RunPage>& popup(Step step) const { return popups_[step]; }
 
-    void bgmPlay();
-    void bgmStop();
-
     // RunHost.
     RunState& state() override { return run; }
     platform::DisplayObjectContainer& toastLayer() override;
     // QuizHost.
-    Tamsel& document() override { return tamsel; }
-    StudyData& data() override { return *studydata; }
-    VocaStudyGenie* genie() override { return myGenie.get(); }
-    const QuizSounds& quizSounds() override { return quizSounds_; }
     void endLeadIn(std::int32_t page) override;
 
-    Tamsel& tamsel;
     std::shared_ptr<platform::MovieClip> vocaStudy_mc;
-    std::shared_ptr<platform::MovieClip> genieBox_mc;
-    std::shared_ptr<VocaStudyGenie> myGenie;
-    std::shared_ptr<StudyData> studydata;
-    std::shared_ptr<EndData> enddata;
-    std::shared_ptr<platform::Sound> snd_correct, snd_incorrect, snd_talk, snd_timer, snd_danger, snd_rewardOn,
-        snd_course;
 
 private:
     void changePageListener(platform::Event& e);
     std::shared_ptr<RunPage> build(std::int32_t id);
 
-    PageKit kit_;
     std::shared_ptr<RunPage> page_;
     std::array<std::shared_ptr<RunPage>, STEP_COUNT> popups_;
-    std::shared_ptr<platform::Sound> bgm_;
-    std::shared_ptr<platform::SoundChannel> bgmChannel_;
-    QuizSounds quizSounds_;
     bool ended_ = false;
 };
 

@@ -1,7 +1,8 @@
 // A review test against the local service: a day later the demo member takes the review of
 // level 1 unit 3 (stage 1) from the home page's list of today's units; the end reply is cut
 // once and sent again from the box, and the service credits it once; the unit's stage steps,
-// and the next login no longer lists its review.
+// and the next login no longer lists its review. Unit 2's review, taken from the word-study
+// chooser, leads back to the chooser.
 #include <gtest/gtest.h>
 
 #include "E2eApp.h"
@@ -104,20 +105,30 @@ TEST(ReviewE2e, ADueUnitFromTheHomePageWithACutEndReplySentAgain) {
         // The bonus, the result screen, and home.
         ASSERT_TRUE(d.tapWhenThere("final_bonus.bgPaper_m.btn_next", 600));
         ASSERT_TRUE(d.reach(VocaFinalStudy::END_PAGE));
-        auto out = [&] {
-            auto o = d.node("study_mc.voca_result.bgPaper_m.btn_out");
-            return o && o->visible();
-        };
-        app.h.frames(90);
-        for (int b = 0; b < 6 && !out(); ++b) {
-            app.h.tap("voca_result.content_m._mc.box_m.box_" + std::to_string(b));
-            app.h.frames(90);
-        }
-        ASSERT_TRUE(d.until(out, 2000));
-        ASSERT_TRUE(d.tapWhenThere("voca_result.bgPaper_m.btn_out"));
-        app.h.frames(2);
+        ASSERT_NO_FATAL_FAILURE(d.leaveResult());
         EXPECT_EQ(Tamsel::cur_page, Tamsel::MAIN_PAGE);
         EXPECT_EQ(Tamsel::getCoin(), coins + won);
+
+        // Unit 2's review (stage 2) from the word-study chooser: its exit leads back there.
+        app.doc->jindo->curStudyLevel = 1;
+        app.doc->changePage(Tamsel::VOCASTUDY_PAGE);
+        app.h.frames(2);
+        ASSERT_TRUE(d.tapWhenThere("vocaStudyPage_m.unit_m.map_mc.unit_2"));
+        ASSERT_TRUE(app.waitForPage(Tamsel::VOCAFINAL_RUNNING));
+        app.h.advance(100);
+        ASSERT_TRUE(d.tapWhenThere("final_start.btn_start"));
+        app.h.idle();
+        ASSERT_TRUE(d.reach(VocaFinalStudy::TEST1_PAGE));
+        d.answerAll();
+        ASSERT_TRUE(d.tapEndButton("btn_result"));
+        app.h.idle();
+        ASSERT_TRUE(d.reach(VocaFinalStudy::BONUS_PAGE));
+        ASSERT_TRUE(d.tapWhenThere("final_bonus.bgPaper_m.btn_next", 600));
+        ASSERT_TRUE(d.reach(VocaFinalStudy::END_PAGE));
+        ASSERT_NO_FATAL_FAILURE(d.leaveResult());
+        EXPECT_EQ(Tamsel::cur_page, Tamsel::VOCASTUDY_PAGE);
+        ASSERT_TRUE(app.doc->jindo->getVocaRecord(1, 2));
+        EXPECT_EQ(app.doc->jindo->getVocaRecord(1, 2)->kind, 7u);
     }
     // The next login: the stage kept, the review no longer listed.
     {

@@ -53,21 +53,7 @@ void studyPerfectly(E2eApp& app, vocatest::RunDriver& d) {
 }
 
 // Out of the result page, to the page it names: the reward boxes opened first.
-void leaveResult(E2eApp& app, vocatest::RunDriver& d) {
-    auto out = [&] {
-        auto o = d.node("voca_result.bgPaper_m.btn_out");
-        return o && o->visible();
-    };
-    ASSERT_TRUE(d.until([&] { return d.node("voca_result.bgPaper_m.title_m") != nullptr; }));
-    app.h.frames(60);
-    for (int b = 0; b < 6 && !out(); ++b) {
-        app.h.tap("voca_result.content_m._mc.box_m.box_" + std::to_string(b));
-        app.h.frames(90);
-    }
-    ASSERT_TRUE(d.until(out, 2000));
-    ASSERT_TRUE(d.tapWhenThere("voca_result.bgPaper_m.btn_out"));
-    app.h.frames(2);
-}
+void leaveResult(E2eApp&, vocatest::RunDriver& d) { ASSERT_NO_FATAL_FAILURE(d.leaveResult()); }
 
 }  // namespace
 

@@ -124,6 +124,22 @@ struct QuizDriver {
         auto o = std::dynamic_pointer_cast<platform::MovieClip>(node(optionPath(slot)));
         return o && o->currentFrame() > 30;
     }
+    // Out of the result screen to the page it names: the reward boxes opened first.
+    void leaveResult() {
+        auto out = [&] {
+            auto o = node("voca_result.bgPaper_m.btn_out");
+            return o && o->visible();
+        };
+        ASSERT_TRUE(until([&] { return node("voca_result.bgPaper_m.title_m") != nullptr; }));
+        h.frames(60);
+        for (int b = 0; b < 6 && !out(); ++b) {
+            h.tap("voca_result.content_m._mc.box_m.box_" + std::to_string(b));
+            h.frames(90);
+        }
+        ASSERT_TRUE(until(out, 2000));
+        ASSERT_TRUE(tapWhenThere("voca_result.bgPaper_m.btn_out"));
+        h.frames(2);
+    }
     // Every word of the quiz answered at once (fast): right, unless `miss` says to miss it
     // first (then right on the retry, or the next word in the one-try quizzes).
     void answerAll(const std::function<bool(std::int32_t word)>& miss = {}) {
