@@ -9,7 +9,9 @@
 #include "kingOfvalley/PopupFriendSelect.h"
 #include "kingOfvalley/ValleyGamePage.h"
 #include "miniGame/UnitChooser.h"
+#include "platform/AssetLibrary.h"
 #include "platform/ComboBox.h"
+#include "platform/Runtime.h"
 #include "shell/SlidingMovie3.h"
 
 namespace valleytest {
@@ -100,9 +102,12 @@ struct ChooserTest : ValleyFixture, ::testing::WithParamInterface<Game> {
 };
 
 TEST_P(ChooserTest, RowsMarksAndCountsOfALevel) {
+    Tamsel::isTutorial_bean = true;
     open();
     auto* c = chooser();
     ASSERT_TRUE(c);
+    // The beanstalk's chooser shows no hint and leaves none for later.
+    EXPECT_EQ(Tamsel::isTutorial_bean, game().page != Tamsel::BEANSTALK_PAGE);
     EXPECT_EQ(c->selLevel, 1u);
     EXPECT_EQ(frameOf(std::string(game().pageClip) + ".gnb_m"), game().gnbFrame);
     struct Row {
@@ -165,6 +170,32 @@ TEST_P(ChooserTest, ATapStoresTheRunAndLeadsOnByTheUnitsState) {
         }
         c.end();
     }
+}
+
+// A map without some of the units: they are left out, the others drawn and open as ever.
+TEST_P(ChooserTest, AUnitTheMapLacksIsLeftOut) {
+    platform::Runtime::current().assets().loadSymbols(
+        "<symbols><symbol name=\"$gapMap_1\">"
+        "<clip name=\"unit_1\" symbol=\"$ch_valleyUnit\" x=\"0\" y=\"1600\"/>"
+        "<clip name=\"unit_4\" symbol=\"$ch_valleyUnit\" x=\"600\" y=\"1600\"/>"
+        "</symbol></symbols>",
+        "test");
+    miniGame::ChooserGame g;
+    g.pageSymbol = game().pageClip;
+    g.mapSymbol = "$gapMap_";
+    g.runPage = game().runPage;
+    g.rows = [](Jindo& j, std::uint32_t level) { return j.getValleyJindo(level); };
+    bool tapped = false;
+    g.onTap = [&] { tapped = true; };
+    UnitChooser c(*doc, g);
+    h.frames(1);
+    EXPECT_FALSE(h.exists(unitPath(3)));
+    EXPECT_EQ(frameOf(unitPath(4)), 2);
+    EXPECT_EQ(frameOf(unitPath(4) + ".new_m"), 2);
+    ASSERT_TRUE(h.tap(unitPath(4))) << h.lastError();
+    EXPECT_TRUE(tapped);
+    EXPECT_EQ(Tamsel::startUnit, 4u);
+    c.end();
 }
 
 TEST_P(ChooserTest, ATapOnAClearedUnitIsAReplayAndOnTodaysUnitAGiftRun) {
