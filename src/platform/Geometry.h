@@ -36,7 +36,10 @@ struct Matrix {
 
     static Matrix fromTransform(double x, double y, double sx, double sy, double rotationDeg) {
         const double r = rotationDeg * M_PI / 180.0;
-        const double cs = std::cos(r), sn = std::sin(r);
+        // Most objects never turn: no trigonometry for them (cos 0 is 1 and sin of a zero is
+        // that zero, so the matrix is the same to the bit).
+        const bool turned = rotationDeg != 0;
+        const double cs = turned ? std::cos(r) : 1.0, sn = turned ? std::sin(r) : r;
         return {sx * cs, sx * sn, -sy * sn, sy * cs, x, y};
     }
     // this * o : apply o first, then this.

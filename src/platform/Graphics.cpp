@@ -68,11 +68,14 @@ void Graphics::drawPolygon(std::vector<Point> points) {
 }
 
 Rect Graphics::bounds() const {
+    if (boundsVersion_ == version_) return bounds_;
     Rect r;
     for (const auto& p : prims_) {
         const double half = p.lineWidth / 2;
         r = r.unite({p.x - half, p.y - half, std::max(p.w, 1e-9) + 2 * half, std::max(p.h, 1e-9) + 2 * half});
     }
+    bounds_ = r;
+    boundsVersion_ = version_;
     return r;
 }
 

@@ -63,6 +63,9 @@ private:
     std::uint32_t lineColor_ = 0;
     double lineAlpha_ = 1;
     std::uint64_t version_ = 0;
+    // The bounds of version boundsVersion_: every frame asks for them to cull.
+    mutable Rect bounds_;
+    mutable std::uint64_t boundsVersion_ = ~std::uint64_t{0};
 };
 
 }  // namespace platform

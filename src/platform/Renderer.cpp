@@ -481,10 +481,21 @@ private:
     int firstRow_ = 0, endRow_ = 0;
 };
 
+// A span with the same columns as one of the last two of the row above makes that one a row
+// taller: the software renderer pays mostly by rectangle, and the straight sides and the middle
+// rows of an outline repeat their columns. (The pixels covered are the same either way.)
 void addSpan(int row, int x0, int x1, const SDL_Rect& clip, std::vector<SDL_Rect>& out) {
     x0 = std::max(x0, clip.x);
     x1 = std::min(x1, clip.x + clip.w);
-    if (x1 > x0) out.push_back({x0, row, x1 - x0, 1});
+    if (x1 <= x0) return;
+    for (std::size_t k = out.size(), seen = 0; k > 0 && seen < 2; --k, ++seen) {
+        SDL_Rect& r = out[k - 1];
+        if (r.y + r.h == row && r.x == x0 && r.w == x1 - x0) {
+            ++r.h;
+            return;
+        }
+    }
+    out.push_back({x0, row, x1 - x0, 1});
 }
 
 }  // namespace

@@ -806,7 +806,8 @@ SymbolFileScan::SymbolFileScan(std::string xml, std::string source) : impl_(std:
         }
         errors.clear();
     };
-    const auto res = f.doc.load_buffer(f.text.data(), f.text.size(), pugi::parse_default, pugi::encoding_utf8);
+    // Parsed where it lies (the line ends are found before the parser writes into it).
+    const auto res = f.doc.load_buffer_inplace(f.text.data(), f.text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!res) {
         errors.push_back(f.source + ":" + std::to_string(ctx.lineOfOffset(res.offset)) +
                          ": not a readable symbol file: " + res.description());
