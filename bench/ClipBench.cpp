@@ -2,7 +2,15 @@
 // card or unit.
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "platform/AssetLibrary.h"
+#include "platform/SymbolParser.h"
 #include "platform/MovieClip.h"
 #include "platform/Runtime.h"
 
@@ -89,7 +97,8 @@ BENCHMARK(BM_ClipFromSymbol50Children)->Unit(benchmark::kMicrosecond);
 
 namespace {
 
-// The app's whole art folder read and checked, as at every start of the app.
+// A library of the app's art folder once the process has read it (each test harness makes
+// one), with the check of the whole art.
 void BM_LoadAppArt(benchmark::State& state) {
     for (auto _ : state) {
         platform::AssetLibrary lib(platform::AssetLibrary::defaultDirectory());
@@ -97,5 +106,42 @@ void BM_LoadAppArt(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_LoadAppArt)->Unit(benchmark::kMillisecond);
+
+// The texts of the art's symbol files, as the app reads them at its start.
+std::vector<std::pair<std::string, std::string>> artFiles() {
+    std::vector<std::pair<std::string, std::string>> out;
+    const auto dir = std::filesystem::path(platform::AssetLibrary::defaultDirectory()) / "symbols";
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        out.emplace_back("symbols/" + e.path().filename().string(), text.str());
+    }
+    return out;
+}
+
+// What the app's start does with them: each file scanned for its symbols' names...
+void BM_ScanAppArt(benchmark::State& state) {
+    const auto files = artFiles();
+    for (auto _ : state) {
+        for (const auto& [source, text] : files) {
+            platform::SymbolFileScan scan(text, source);
+            benchmark::DoNotOptimize(scan.items().size());
+        }
+    }
+}
+BENCHMARK(BM_ScanAppArt)->Unit(benchmark::kMillisecond);
+
+// ...and what reading every symbol in full costs (the start did it before the first frame).
+void BM_ReadAllAppArt(benchmark::State& state) {
+    const auto files = artFiles();
+    for (auto _ : state) {
+        for (const auto& [source, text] : files) {
+            const platform::SymbolFile file = platform::parseSymbolFile(text, source);
+            benchmark::DoNotOptimize(file.symbols.size());
+        }
+    }
+}
+BENCHMARK(BM_ReadAllAppArt)->Unit(benchmark::kMillisecond);
 
 }  // namespace
