@@ -4,6 +4,7 @@
 
 #include "beanStalkPac/BeanStalk.h"
 #include "beanStalkPac/EndPage.h"
+#include "beanStalkPac/GamePage.h"
 #include "beanStalkPac/StartPage.h"
 #include "shell/PageRegistry.h"
 #include "shell/Tamsel.h"
@@ -12,6 +13,9 @@ void registerBeanStalkPages() {
     using beanStalkPac::BeanStalk;
     BeanStalk::setPageBuilder(BeanStalk::START_PAGE, [](BeanStalk& root) -> std::shared_ptr<beanStalkPac::RunPage> {
         return std::make_shared<beanStalkPac::StartPage>(root);
+    });
+    BeanStalk::setPageBuilder(BeanStalk::GAME_PAGE, [](BeanStalk& root) -> std::shared_ptr<beanStalkPac::RunPage> {
+        return std::make_shared<beanStalkPac::GamePage>(root);
     });
     BeanStalk::setPageBuilder(BeanStalk::END_PAGE, [](BeanStalk& root) -> std::shared_ptr<beanStalkPac::RunPage> {
         return std::make_shared<beanStalkPac::EndPage>(root);

@@ -27,6 +27,7 @@
 #include "platform/Random.h"
 #include "platform/RecordingSoundBackend.h"
 #include "shell/AlertPopup.h"
+#include "shell/GameReplies.h"
 #include "shell/ShellFixture.h"
 
 namespace valleytest {
@@ -43,17 +44,9 @@ inline std::string wordsXml(const std::vector<std::string>& words) {
 
 inline std::string startReply(std::uint32_t uIdx, const std::vector<std::string>& words, const std::string& items = "",
                               std::int64_t useCoin = 0) {
-    return "<DATA><RS>true</RS><MSG></MSG><head><uIdx>" + std::to_string(uIdx) + "</uIdx><useCoin>" +
-        std::to_string(useCoin) + "</useCoin></head>" + wordsXml(words) + "<useItemList>" + items +
-        "</useItemList><SuccessRewardList><REWARD><KIND>1</KIND><NUM>3000</NUM></REWARD></SuccessRewardList>"
-        "<FailRewardList><REWARD><KIND>1</KIND><NUM>500</NUM></REWARD></FailRewardList></DATA>";
+    return gametest::startReply(uIdx, wordsXml(words), items, useCoin);
 }
-
-inline std::string endReply(std::int64_t coin = 1200, std::int64_t cookie = 30, const std::string& date = "261226") {
-    return "<DATA><RS>true</RS><MSG></MSG><bestScore>1000</bestScore><studyMin>3</studyMin><getCookie>" +
-        std::to_string(cookie) + "</getCookie><endDate>" + date + "</endDate><getCoin>" + std::to_string(coin) +
-        "</getCoin></DATA>";
-}
+using gametest::endReply;
 
 // The ready and result pages of the run, as far as the battle needs them.
 class StandInPage : public kingOfvalley::RunPage {

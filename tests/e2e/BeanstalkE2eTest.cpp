@@ -1,0 +1,186 @@
+// A beanstalk run against the local service, as the demo member: the study-pack check fetches
+// the sounds of unit 3, the start takes three of the leader's favourite snack, the child answers
+// all 20 clouds, the end credits the clear, and coins, progress and experience come back with the
+// next login.
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <functional>
+
+#include "E2eApp.h"
+#include "ServiceProcess.h"
+#include "account/Genie_info.h"
+#include "account/Item_info.h"
+#include "account/Jindo.h"
+#include "beanStalkPac/AnswerInput.h"
+#include "beanStalkPac/BeanStalk.h"
+#include "beanStalkPac/Cloud.h"
+#include "beanStalkPac/EndData.h"
+#include "beanStalkPac/GamePage.h"
+#include "shell/PopupManage.h"
+
+using beanStalkPac::BeanStalk;
+using beanStalkPac::GamePage;
+using e2e::Device;
+using e2e::E2eApp;
+using e2e::passIntroduction;
+using e2e::ServiceProcess;
+
+namespace {
+
+GamePage* game(E2eApp& app) {
+    auto* root = dynamic_cast<BeanStalk*>(app.doc->currentPage().get());
+    return root ? root->pageAs<GamePage>() : nullptr;
+}
+
+std::shared_ptr<beanStalkPac::Cloud> liveCloud(E2eApp& app) {
+    if (auto* g = game(app))
+        for (const auto& c : g->cloud_ar)
+            if (c->isAlive) return c;
+    return nullptr;
+}
+
+// Taps the key of each letter of the word, as a child would.
+bool typeWord(E2eApp& app, const std::string& word) {
+    const auto& slots = beanStalkPac::keySlots();
+    for (char c : word) {
+        const std::string letter(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
+        std::size_t slot = 0;
+        while (slot < slots.size() && letter != slots[slot].text) ++slot;
+        if (slot == slots.size()) continue;
+        if (!app.h.tap("bean_mc.beanKeyboard._mc.key_" + std::to_string(slot))) return false;
+    }
+    return true;
+}
+
+// Unit 3 of level 1 as a replay, from the study-pack check (its sounds come in a pack) through
+// the ready page to the game, every cloud answered as it comes, until the game leaves play.
+void playUnit3(E2eApp& app) {
+    Tamsel::startLevel = 1;
+    Tamsel::startUnit = 3;
+    Tamsel::startRubyCoinIdx = 1;
+    app.doc->go(Tamsel::BEANSTALK_FILECHECK);
+    app.h.frames(1);
+    if (app.h.exists("btn_yes")) {
+        ASSERT_TRUE(app.h.tap("btn_yes"));
+    }
+    app.h.idle(30000);
+    for (int i = 0; i < 300 && Tamsel::cur_page != Tamsel::BEAN_RUNNING; ++i) app.h.frames(1);
+    ASSERT_EQ(Tamsel::cur_page, Tamsel::BEAN_RUNNING) << app.h.dump().substr(0, 2000);
+    // The ready page, when the run has one: no items, straight to the game.
+    if (!game(app)) {
+        ASSERT_TRUE(app.h.tap("btn_start")) << app.h.dump().substr(0, 2000);
+    }
+    app.h.idle();
+    for (int i = 0; i < 3000 && !(game(app) && game(app)->phase() == GamePage::Phase::Play); ++i) {
+        app.h.frames(1);
+        if (i % 50 == 0) app.h.idle();
+    }
+    ASSERT_TRUE(game(app) && game(app)->phase() == GamePage::Phase::Play) << app.h.dump().substr(0, 2000);
+    EXPECT_EQ(game(app)->totalNum(), 20);
+    while (game(app) && game(app)->phase() == GamePage::Phase::Play) {
+        auto cloud = liveCloud(app);
+        if (!cloud) {
+            app.h.frames(1);
+            continue;
+        }
+        ASSERT_TRUE(typeWord(app, cloud->word)) << cloud->word;
+        ASSERT_FALSE(cloud->isAlive) << cloud->word;
+    }
+}
+
+// Frames (and the network) until the end request has been applied or `done` holds.
+void runUntil(E2eApp& app, const std::function<bool()>& done) {
+    for (int i = 0; i < 3000 && !done(); ++i) {
+        app.h.frames(1);
+        if (i % 50 == 0) app.h.idle();
+    }
+}
+
+}  // namespace
+
+TEST(BeanstalkE2e, AClearedUnitReachesTheServiceAndTheNextLogin) {
+    ServiceProcess svc({});
+    ASSERT_TRUE(svc.running()) << svc.output();
+    Device device;
+    std::int32_t snack = 0, coins = 0;
+    std::uint32_t exp = 0;
+    {
+        E2eApp app(device, svc.base());
+        passIntroduction(app);
+        ASSERT_TRUE(app.signInHome("demo", "demo1234")) << app.h.lastError() << " " << Tamsel::cur_page;
+        app.doc->popupManage->allClosePopup();
+        const std::uint32_t like = Genie_info::getLikeSnack(Tamsel::genie_info->getBossCharID());
+        snack = Tamsel::item_info->getItem(like)->itemNum();
+        coins = Tamsel::getCoin();
+        exp = Tamsel::genie_info->getBossGenie()->exp;
+        EXPECT_EQ(app.doc->jindo->getBeanRecord(1, 3), nullptr);
+
+        ASSERT_NO_FATAL_FAILURE(playUnit3(app));
+        EXPECT_EQ(Tamsel::item_info->getItem(like)->itemNum(), snack - 3);
+        runUntil(app,
+                 [] { return BeanStalk::curPage == BeanStalk::END_PAGE || Tamsel::cur_page != Tamsel::BEAN_RUNNING; });
+        EXPECT_EQ(BeanStalk::getStar, 3u);
+        EXPECT_TRUE(BeanStalk::isClear);
+        EXPECT_GT(Tamsel::getCoin(), coins);
+        ASSERT_TRUE(app.doc->jindo->getBeanRecord(1, 3));
+        EXPECT_EQ(app.doc->jindo->getBeanRecord(1, 3)->getStar, 3u);
+        EXPECT_EQ(Tamsel::genie_info->getBossGenie()->exp, exp + 90);  // a replay: 50 + 2 a solve
+        coins = Tamsel::getCoin();
+        app.doc->changePage(Tamsel::MAIN_PAGE);
+        app.h.frames(2);
+        EXPECT_TRUE(app.doc->isBgmPlaying);
+    }
+    {
+        E2eApp again(device, svc.base());
+        ASSERT_TRUE(again.signInHome("demo", "demo1234")) << again.h.lastError();
+        const std::uint32_t like = Genie_info::getLikeSnack(Tamsel::genie_info->getBossCharID());
+        EXPECT_EQ(Tamsel::item_info->getItem(like)->itemNum(), snack - 3);
+        EXPECT_EQ(Tamsel::getCoin(), coins);
+        EXPECT_EQ(Tamsel::genie_info->getBossGenie()->exp, exp + 90);
+        ASSERT_TRUE(again.doc->jindo->getBeanRecord(1, 3));
+        EXPECT_EQ(again.doc->jindo->getBeanRecord(1, 3)->getStar, 3u);
+        EXPECT_EQ(again.doc->jindo->getBeanRecord(1, 3)->reNum, 1u);
+    }
+}
+
+TEST(BeanstalkE2e, AnEndWhoseReplyIsCutIsResentByTheBoxAndCreditedOnce) {
+    ServiceProcess svc({});
+    ASSERT_TRUE(svc.running()) << svc.output();
+    Device device;
+    std::int32_t coins = 0;
+    std::uint32_t exp = 0;
+    {
+        E2eApp app(device, svc.base());
+        passIntroduction(app);
+        ASSERT_TRUE(app.signInHome("demo", "demo1234")) << app.h.lastError();
+        app.doc->popupManage->allClosePopup();
+        coins = Tamsel::getCoin();
+        exp = Tamsel::genie_info->getBossGenie()->exp;
+        // The service stores the end, but its reply breaks off after a few bytes.
+        ASSERT_TRUE(svc.control("/__control/cut?bytes=10&path=/app/t9d/gNb/gNb_end.html"));
+        ASSERT_NO_FATAL_FAILURE(playUnit3(app));
+        auto* root = dynamic_cast<BeanStalk*>(app.doc->currentPage().get());
+        ASSERT_TRUE(root);
+        runUntil(app, [&] { return root->enddata && root->enddata->retryBox(); });
+        ASSERT_TRUE(root->enddata && root->enddata->retryBox()) << app.h.dump().substr(0, 2000);
+        EXPECT_EQ(Tamsel::genie_info->getBossGenie()->exp, exp);
+        ASSERT_TRUE(app.h.tap("btn_ok"));
+        runUntil(app,
+                 [] { return BeanStalk::curPage == BeanStalk::END_PAGE || Tamsel::cur_page != Tamsel::BEAN_RUNNING; });
+        EXPECT_EQ(Tamsel::genie_info->getBossGenie()->exp, exp + 90);
+        EXPECT_GT(Tamsel::getCoin(), coins);
+        coins = Tamsel::getCoin();
+        app.doc->changePage(Tamsel::MAIN_PAGE);
+        app.h.frames(2);
+    }
+    {
+        // The service credited the run once: the next login agrees with what the app showed.
+        E2eApp again(device, svc.base());
+        ASSERT_TRUE(again.signInHome("demo", "demo1234")) << again.h.lastError();
+        EXPECT_EQ(Tamsel::getCoin(), coins);
+        EXPECT_EQ(Tamsel::genie_info->getBossGenie()->exp, exp + 90);
+        ASSERT_TRUE(again.doc->jindo->getBeanRecord(1, 3));
+        EXPECT_EQ(again.doc->jindo->getBeanRecord(1, 3)->reNum, 1u);
+    }
+}
