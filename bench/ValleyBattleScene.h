@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "AppScene.h"
 #include "account/Friend.h"
 #include "account/Genie.h"
 #include "account/Genie_info.h"
@@ -35,18 +36,8 @@ struct ValleyBattle {
     std::shared_ptr<Tamsel> doc;
 
     ValleyBattle() {
-        auto& registry = PageRegistry::instance();
-        registry.clear();
-        registerAppPages();
-        doc = std::make_shared<Tamsel>();
-        h.stage().addChild(doc);
-        doc->init();
-        h.frames(1);
-        Tamsel::uid = "kid01";
-        Tamsel::uIdx = 42;
         // Strong genies, so the attacks never end the game.
-        Tamsel::genie_info->setGenies({std::make_shared<Genie>(11, 1, 1, 3, 1, 0, 900, 60, 60, 30)});
-        Tamsel::item_info->plusItem(1, 10);
+        doc = startSignedIn(h, std::make_shared<Genie>(11, 1, 1, 3, 1, 0, 900, 60, 60, 30));
         Tamsel::friendRecom_ar = {std::make_shared<Friend>(7, 0, "소라", 2, 2, 5, 20.7, 25.7, 900, 1, 3, 1, 0)};
         Tamsel::startFriendIdx = 0;
         h.net().on(kingOfvalley::Valley::VALLEY_START).reply(200, valleyStartReply());
