@@ -74,19 +74,22 @@ void BonusPage::onContent(int frame) {
         stopAt(heart, 2);
         playFrom(clipAt(heart, "_mc"), 1);
     }
-    if (frame == BONUS_CUE && !bonusAdded_) {
-        // Once, also when the page is paused on this frame and the watch sees it again.
-        bonusAdded_ = true;
-        added_ = bonus(VocaFinalStudy::run.factor(), VocaFinalStudy::run.heart);
-        VocaFinalStudy::run.setScore(added_);
-        auto score = clipAt(content_m, "score_m");
-        stopAt(score, 1);
-        auto inner = clipAt(score, "_mc");
-        vocaStudyPac::drawDigits(clipAt(inner, "num_m"), "num_", added_, DIGITS);
-        playFrom(inner, 1);
-    }
+    if (frame == BONUS_CUE) addBonus();
     if (frame == COURSE_CUE) vocaStudyPac::playEffect(root_.snd_course);
     if (frame == REWARD_CUE) vocaStudyPac::playEffect(snd_reward);
+}
+
+// Once, also when the page is paused on the bonus cue and the watch sees it again.
+void BonusPage::addBonus() {
+    if (bonusAdded_) return;
+    bonusAdded_ = true;
+    added_ = bonus(VocaFinalStudy::run.factor(), VocaFinalStudy::run.heart);
+    VocaFinalStudy::run.setScore(added_);
+    auto score = clipAt(content_m, "score_m");
+    stopAt(score, 1);
+    auto inner = clipAt(score, "_mc");
+    vocaStudyPac::drawDigits(clipAt(inner, "num_m"), "num_", added_, DIGITS);
+    playFrom(inner, 1);
 }
 
 void BonusPage::onPaper(int) {
@@ -115,6 +118,8 @@ void BonusPage::onNextUp(platform::Event&) {
     kit_.unlisten(btn_next, platform::events::MOUSE_DOWN, this, &BonusPage::onNextDown);
     kit_.unlisten(btn_next, platform::events::MOUSE_UP, this, &BonusPage::onNextUp);
     kit_.unlisten(btn_next, platform::events::RELEASE_OUTSIDE, this, &BonusPage::onNextOutside);
+    // Next may come before the content's bonus cue: the result screen shows the score with it.
+    addBonus();
     root_.askPage(VocaFinalStudy::END_PAGE);
 }
 

@@ -38,6 +38,7 @@ public:
 
 private:
     void onContent(int frame);
+    void addBonus();
     void onPaper(int frame);
     void onNextDown(platform::Event& e);
     void onNextUp(platform::Event& e);

@@ -27,8 +27,11 @@ std::int32_t EndPage::decoyAmount(std::uint32_t mode, std::int32_t r) {
 
 EndPage::EndPage(QuizHost& host, Params params) : host_(host), params_(std::move(params)), kit_(host.document()) {
     p_mc = kit_.addClip("$voca_result", "voca_result", params_.container);
-    p_mc->setX(-(Tamsel::STAGEWIDTH / 2.0));
-    p_mc->setY(-(Tamsel::STAGEHEIGHT / 2.0));
+    // The screen covers the stage, wherever the run's container stands: the word study's at
+    // the stage's centre, the review's at its origin.
+    const auto* c = params_.container;
+    p_mc->setX(c ? -c->x() : 0.0);
+    p_mc->setY(c ? -c->y() : 0.0);
     snd_star = platform::Sound::fromSymbol("$snd_star");
 }
 

@@ -35,20 +35,33 @@ TEST_F(ReviewScreens, RenderTheThreeTests) {
     h.net().on(VocaFinalStudy::VOCAFINALSTUDY_END).reply(200, vocatest::endXml());
     ASSERT_TRUE(tapWhenThere("final_start.btn_start"));
     ASSERT_TRUE(reach(VocaFinalStudy::TEST1_PAGE));
-    for (int pass = 1; pass <= 4 && quiz(); ++pass) {
+    for (int pass = 1; pass <= 6 && quiz(); ++pass) {
         const std::string name = "pass" + std::to_string(pass) + "_test" + std::to_string(inner() - 1);
         ASSERT_TRUE(until([&] { return quiz()->clockRunning(); }));
         h.frames(20);
-        ASSERT_TRUE(pickWrong());
-        h.frames(16);
-        shot(name + "_wrong");
-        h.frames(30);
+        if (pass <= 3) {  // then a pass without a miss: the result button
+            ASSERT_TRUE(pickWrong());
+            h.frames(16);
+            shot(name + "_wrong");
+            h.frames(30);
+        }
         // The first pass misses its second word too, so that Test2 has two and Test3 one.
         answerAll([&](std::int32_t) { return pass == 1 && quiz()->curSeq == 1; });
         ASSERT_TRUE(until([&] { return quiz()->endButtonLive(); }));
         shot(name + "_end");
         const std::int32_t page = inner();
-        if (auto result = node(quizPath() + ".btn_result"); result && result->visible()) break;
+        if (auto result = node(quizPath() + ".btn_result"); result && result->visible()) {
+            ASSERT_TRUE(tapEndButton("btn_result"));
+            ASSERT_TRUE(
+                until([&] { return inner() == VocaFinalStudy::BONUS_PAGE || inner() == VocaFinalStudy::END_PAGE; }));
+            if (inner() == VocaFinalStudy::BONUS_PAGE) {
+                ASSERT_TRUE(tapWhenThere("final_bonus.bgPaper_m.btn_next", 600));
+            }
+            ASSERT_TRUE(reach(VocaFinalStudy::END_PAGE));
+            h.frames(120);
+            shot("result");
+            break;
+        }
         ASSERT_TRUE(tapEndButton("btn_next"));
         ASSERT_TRUE(until([&] { return inner() != page; }));
     }

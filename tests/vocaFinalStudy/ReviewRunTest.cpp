@@ -107,6 +107,10 @@ TEST_F(ReviewRunTest, AReviewAllRightAtOnceEndsAfterTest1WithTheBonusAndStepsThe
     ASSERT_TRUE(reach(VocaFinalStudy::END_PAGE));
     ASSERT_TRUE(endPage());
     EXPECT_EQ(endPage()->variant(), EndPage::Variant::Boxes);
+    // The result screen covers the stage from the review's container at the origin.
+    const auto corner = endPage()->clip()->localToGlobal({0, 0});
+    EXPECT_EQ(corner.x, 0);
+    EXPECT_EQ(corner.y, 0);
     ASSERT_TRUE(until([&] { return !review()->page(VocaFinalStudy::BONUS_PAGE); }));
     EXPECT_FALSE(review()->bgmPlaying());
     ASSERT_TRUE(tapWhenThere("voca_result.content_m._mc.box_m.box_2"));

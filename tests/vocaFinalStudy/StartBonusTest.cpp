@@ -170,14 +170,20 @@ TEST_F(StartBonusTest, TheNextButtonLivesAtThePaperCueAndEndsThePageBefore) {
     ASSERT_TRUE(until([&] { return page->nextLive(); }));
     EXPECT_FALSE(review()->page(VocaFinalStudy::START_PAGE));
     EXPECT_FALSE(doc->find("main_mc.study_mc.final_start"));
+    // Next at once, before the content's bonus cue: the result screen's score has the bonus,
+    // added once.
+    const std::int32_t score = VocaFinalStudy::run.score;
+    ASSERT_LT(frame("final_bonus.content_m"), 21);
     ASSERT_TRUE(h.tap("final_bonus.bgPaper_m.btn_next"));
     h.frames(1);
+    EXPECT_EQ(VocaFinalStudy::run.score, score + 2 * 2 * 5000);
     EXPECT_EQ(VocaFinalStudy::run.curPage, VocaFinalStudy::END_PAGE);
     EXPECT_EQ(VocaFinalStudy::run.beforePage, VocaFinalStudy::BONUS_PAGE);
     // The result screen's paper cue ends the bonus page.
     ASSERT_TRUE(until([&] { return !review()->page(VocaFinalStudy::BONUS_PAGE); }));
     EXPECT_FALSE(doc->find("main_mc.study_mc.final_bonus"));
     EXPECT_TRUE(doc->find("main_mc.study_mc.voca_result"));
+    EXPECT_EQ(VocaFinalStudy::run.score, score + 2 * 2 * 5000);
 }
 
 TEST_F(StartBonusTest, TheGameClearSoundIsMadeOnlyWithEffectsOn) {
