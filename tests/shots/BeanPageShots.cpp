@@ -68,6 +68,21 @@ TEST_F(BeanPageScreens, RenderTheResultPages) {
     shot("result_over");
 }
 
+TEST_F(BeanPageScreens, RenderTheGiftBoxes) {
+    // A cleared gift run up to its boxes: the intro over the game, two picks open.
+    startGame(kTypedWords, 2);
+    playAll();
+    auto* page = game();
+    ASSERT_TRUE(until([&] { return page->gift() != nullptr; }, 20000));
+    h.frames(6);
+    shot("gift_intro");
+    h.frames(40);
+    ASSERT_TRUE(h.tap("bean_mc.popup_gift.popup.sel_2"));
+    ASSERT_TRUE(h.tap("bean_mc.popup_gift.popup.sel_5"));
+    h.frames(75);
+    shot("gift_boxes");
+}
+
 TEST_F(BeanPageScreens, RenderTheLevelUpPopup) {
     auto parent = std::make_shared<platform::MovieClip>();
     parent->setName("result_m");
