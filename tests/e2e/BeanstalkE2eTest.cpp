@@ -7,6 +7,7 @@
 #include <cctype>
 #include <functional>
 
+#include "BeanE2e.h"
 #include "E2eApp.h"
 #include "ServiceProcess.h"
 #include "account/Genie_info.h"
@@ -28,30 +29,9 @@ using e2e::ServiceProcess;
 
 namespace {
 
-GamePage* game(E2eApp& app) {
-    auto* root = dynamic_cast<BeanStalk*>(app.doc->currentPage().get());
-    return root ? root->pageAs<GamePage>() : nullptr;
-}
-
-std::shared_ptr<beanStalkPac::Cloud> liveCloud(E2eApp& app) {
-    if (auto* g = game(app))
-        for (const auto& c : g->cloud_ar)
-            if (c->isAlive) return c;
-    return nullptr;
-}
-
-// Taps the key of each letter of the word, as a child would.
-bool typeWord(E2eApp& app, const std::string& word) {
-    const auto& slots = beanStalkPac::keySlots();
-    for (char c : word) {
-        const std::string letter(1, static_cast<char>(std::tolower(static_cast<unsigned char>(c))));
-        std::size_t slot = 0;
-        while (slot < slots.size() && letter != slots[slot].text) ++slot;
-        if (slot == slots.size()) continue;
-        if (!app.h.tap("bean_mc.beanKeyboard._mc.key_" + std::to_string(slot))) return false;
-    }
-    return true;
-}
+GamePage* game(E2eApp& app) { return e2e::beanGame(app); }
+using e2e::liveCloud;
+bool typeWord(E2eApp& app, const std::string& word) { return e2e::typeBeanWord(app, word); }
 
 // Unit 3 of level 1 as a replay, from the study-pack check (its sounds come in a pack) through
 // the ready page to the game, every cloud answered as it comes, until the game leaves play.
