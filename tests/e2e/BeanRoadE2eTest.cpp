@@ -1,8 +1,8 @@
 // The beanstalk's whole road against the local service, as the demo member: the home page's
 // list of today's units (unit 3, a gift run), the study-pack check, the ready page with two
 // owned items, the game typed cloud by cloud, the gift boxes after the end is answered, the
-// result page and home on the beanstalk tab; the next login brings back the record, the coins
-// and the items spent.
+// result page and home on the beanstalk tab; then the chooser, a replay of unit 2 and back to
+// the chooser; the next login brings back the records, the coins and the items spent.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -123,6 +123,47 @@ TEST(BeanRoadE2e, FromTodaysListThroughTheGiftsAndHomeThenTheNextLogin) {
         stars = record->getStar;
         EXPECT_EQ(stars, BeanStalk::getStar);
         EXPECT_GT(stars, 0u);
+
+        // Then from the chooser: unit 2, cleared, a replay; home is the chooser again. The home
+        // page's own popups are not this test's.
+        app.doc->popupManage->allClosePopup();
+        ASSERT_TRUE(app.h.tap("mainBanner")) << app.h.lastError();
+        ASSERT_EQ(Tamsel::cur_page, Tamsel::BEANSTALK_PAGE);
+        ASSERT_TRUE(app.h.tap("beanStalkPage_m.unit_m.map_mc.unit_2")) << app.h.lastError();
+        EXPECT_EQ(Tamsel::startRubyCoinIdx, 1u);
+        if (app.h.exists("btn_yes")) {
+            ASSERT_TRUE(app.h.tap("btn_yes"));
+        }
+        app.h.idle(30000);
+        app.h.advance(100);
+        ASSERT_EQ(Tamsel::cur_page, Tamsel::BEAN_RUNNING) << app.h.dump().substr(0, 2000);
+        ASSERT_TRUE(app.h.tap("bean_mc.gameReady_m.btn_start"));
+        app.h.idle();
+        for (int i = 0; i < 3000 && !(game(app) && game(app)->phase() == GamePage::Phase::Play); ++i) {
+            app.h.frames(1);
+            if (i % 30 == 0) app.h.idle();
+        }
+        for (int i = 0; i < 20000 && game(app) && game(app)->phase() == GamePage::Phase::Play; ++i) {
+            if (auto cloud = liveCloud(app)) {
+                ASSERT_TRUE(typeWord(app, cloud->word)) << cloud->word;
+            }
+            app.h.frames(1);
+        }
+        for (int i = 0; i < 3000 && !app.h.exists(home); ++i) {
+            app.h.frames(1);
+            if (i % 50 == 0) app.h.idle();
+        }
+        EXPECT_FALSE(app.h.exists("bean_mc.popup_gift")) << "a replay has no gift boxes";
+        app.h.frames(300);
+        // A level gained shows its popup over the page first.
+        const std::string levelUp = "bean_mc.resultPage_m.popup_levelUp.btn_close";
+        if (app.h.exists(levelUp)) {
+            ASSERT_TRUE(app.h.tap(levelUp)) << app.h.lastError();
+        }
+        ASSERT_TRUE(app.h.tap(home)) << app.h.lastError();
+        app.h.frames(2);
+        ASSERT_EQ(Tamsel::cur_page, Tamsel::BEANSTALK_PAGE);
+        EXPECT_EQ(app.doc->jindo->getBeanRecord(1, 2)->reNum, 4u);
         coins = Tamsel::getCoin();
     }
     {
@@ -133,6 +174,7 @@ TEST(BeanRoadE2e, FromTodaysListThroughTheGiftsAndHomeThenTheNextLogin) {
         EXPECT_EQ(record->getStar, stars);
         EXPECT_EQ(record->reNum, 1u);
         EXPECT_EQ(Tamsel::getCoin(), coins);
+        EXPECT_EQ(again.doc->jindo->getBeanRecord(1, 2)->reNum, 4u);
         EXPECT_EQ(Tamsel::item_info->getItem(11)->itemNum(), item11 - 1);
         EXPECT_EQ(Tamsel::item_info->getItem(14)->itemNum(), item14 - 1);
     }
