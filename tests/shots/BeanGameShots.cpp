@@ -51,3 +51,28 @@ TEST_F(BeanGameShots, TheGameOver) {
 
 }  // namespace
 }  // namespace beantest
+
+namespace beantest {
+namespace {
+
+// The field's own objects in the real page: clouds piling up unanswered with a strong genie,
+// the monsters of the plan and a time stop's clocks (beanstalk_field_busy_*.png).
+class BeanFieldBusyShots : public BeanFixture {
+protected:
+    platform::ScriptedRandom high{0.999};
+    BeanFieldBusyShots() { kingOfvalley::BattleRandom::useSource(&high); }
+};
+
+TEST_F(BeanFieldBusyShots, CloudsPileUpUnanswered) {
+    Tamsel::genie_info->setGenies({std::make_shared<Genie>(11, 1, 1, 3, 1, 0, 200, 45, 45, 30)});
+    startGame();
+    ASSERT_TRUE(until([&] { return phase() == Phase::Play; }));
+    h.advance(34000);
+    EXPECT_TRUE(h.screenshot(shots::path("beanstalk_field_busy_1.png")));
+    ASSERT_TRUE(h.tap("timeItem_m"));
+    h.advance(1000);
+    EXPECT_TRUE(h.screenshot(shots::path("beanstalk_field_busy_2.png")));
+}
+
+}  // namespace
+}  // namespace beantest
