@@ -10,6 +10,7 @@
 #include <sstream>
 #include <string>
 
+#include "platform/FontEngine.h"
 #include "platform/Utf8.h"
 #include "platform/Xml.h"
 
@@ -67,6 +68,65 @@ TEST(ArtGlyphs, TheFontHasEveryCharacterOfTheArtsTexts) {
     }
     EXPECT_GT(checked, 1000);
     for (const auto& m : missing) ADD_FAILURE() << m;
+}
+
+// A one-line label wider than its box runs past its box's edges, under whatever is drawn beside
+// it: a child saw the valley banner's title cut off under the home page's arrow button.
+// Measured with the app's own font engine at each label's size (the box keeps a 2 px gutter
+// either side); fields that wrap, grow with their text or are typed into are left out.
+TEST(ArtGlyphs, EveryOneLineLabelFitsItsBox) {
+    platform::FontEngine& fonts = platform::FontEngine::instance();
+    if (!fonts.available(platform::TextFormat{})) GTEST_SKIP() << "the app's font is not installed";
+    int checked = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TAMSEL_ASSET_DIR) + "/symbols")) {
+        if (entry.path().extension() != ".xml") continue;
+        std::ifstream in(entry.path());
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        const auto doc = platform::XmlDocument::parse(bytes.str());
+        ASSERT_TRUE(doc.ok()) << entry.path() << ": " << doc.error();
+        std::vector<std::pair<std::string, platform::XmlNode>> labels;
+        const auto collect = [&](const auto& self, const platform::XmlNode& node, const std::string& symbol) -> void {
+            const std::string name = node.name() == "symbol" ? node.attribute("name") : symbol;
+            if (node.name() == "text" && node.attribute("wrap") != "true" && node.attribute("input") != "true" &&
+                (node.attribute("autosize").empty() || node.attribute("autosize") == "none"))
+                labels.emplace_back(name, node);
+            for (const auto& c : node.children()) self(self, c, name);
+        };
+        collect(collect, doc.root(), "");
+        for (const auto& [symbol, label] : labels) {
+            const platform::XmlNode* node = &label;
+            platform::TextFormat format;
+            if (!node->attribute("font").empty()) format.font = node->attribute("font");
+            if (!node->attribute("size").empty()) format.size = std::stod(node->attribute("size"));
+            format.bold = node->attribute("bold") == "true";
+            const double width = node->attribute("w").empty() ? 200 : std::stod(node->attribute("w"));
+            std::string text = node->attribute("text");
+            if (text.empty()) {
+                // Content is trimmed line by line, as the art's reader does.
+                std::stringstream lines(node->text());
+                std::string line;
+                while (std::getline(lines, line)) {
+                    const auto first = line.find_first_not_of(" \t\r");
+                    if (first == std::string::npos) continue;
+                    const auto last = line.find_last_not_of(" \t\r");
+                    text += (text.empty() ? "" : "\n") + line.substr(first, last - first + 1);
+                }
+            }
+            std::stringstream lines(text);
+            std::string line;
+            while (std::getline(lines, line)) {
+                // A digit, comma or sign of a hand-placed number strip may spill its side
+                // bearing into the next slot; that cuts nothing off.
+                if (platform::utf8::decode(line).size() < 2) continue;
+                ++checked;
+                const double measured = fonts.measure(line, format);
+                EXPECT_LE(measured, width - 4) << entry.path().filename().string() << " " << symbol << ": \"" << line
+                                               << "\" at " << format.size << " px";
+            }
+        }
+    }
+    EXPECT_GT(checked, 300);
 }
 
 }  // namespace

@@ -575,3 +575,41 @@ TEST(VocaStudyResult, NoSuccessRewardOrMoreThanFive) {
 
 }  // namespace
 }  // namespace vocatest
+
+namespace vocatest {
+namespace {
+
+// The step popups' count line ("3개의 단어를 체크하였습니다.") stays in sight while the
+// genie's balloon is up: a child saw the balloon cover it on the check list's and the
+// pre-tests' results.
+TEST(VocaStudyRun, TheStepPopupsCountLineIsNotUnderTheGeniesBalloon) {
+    RunFlowTest f;
+    f.startRun(1, 2, 2, Tamsel::MAIN_PAGE);
+    const auto countLineClear = [&](const char* step) {
+        ASSERT_TRUE(f.until([&] { return f.node("step_mc.change_box_m.txt_m.txt") != nullptr; })) << step;
+        const auto line = f.node("step_mc.change_box_m.txt_m.txt");
+        const auto balloon = f.node("step_mc.talkBox_m");
+        ASSERT_TRUE(line && balloon) << step;
+        // The balloon grows in once the box has faded in.
+        ASSERT_TRUE(f.until([&] { return balloon->getBounds(nullptr).width >= 600; })) << step;
+        EXPECT_NE(f.text("step_mc.change_box_m.txt_m.txt"), "") << step;
+        const platform::Rect a = line->getBounds(nullptr), b = balloon->getBounds(nullptr);
+        EXPECT_FALSE(b.empty()) << step;
+        EXPECT_FALSE(a.intersects(b)) << step << ": the line at y " << a.y << ".." << a.bottom()
+                                      << ", the balloon at y " << b.y << ".." << b.bottom();
+    };
+    f.startAndCheck({0, 1, 2, 3, 4, 5, 6, 7});
+    countLineClear("check list");
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_EQ(f.inner(), VocaStudy::PRETEST1_PAGE);
+    f.h.frames(3);
+    f.answerAll([](std::int32_t w) { return w == 1; });
+    countLineClear("pre-test 1");
+    ASSERT_TRUE(f.nextStep());
+    ASSERT_EQ(f.inner(), VocaStudy::PRETEST2_PAGE);
+    f.answerAll([](std::int32_t w) { return w == 2; });
+    countLineClear("pre-test 2");
+}
+
+}  // namespace
+}  // namespace vocatest
