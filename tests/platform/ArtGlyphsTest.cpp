@@ -31,6 +31,21 @@ void collectTexts(const platform::XmlNode& node, const std::string& symbol,
     for (const auto& c : node.children()) collectTexts(c, name, out);
 }
 
+// The art's symbol files by name, each parsed (one that does not parse fails the test).
+std::vector<std::pair<std::string, platform::XmlDocument>> symbolFiles() {
+    std::vector<std::pair<std::string, platform::XmlDocument>> files;
+    for (const auto& entry : std::filesystem::directory_iterator(std::string(TAMSEL_ASSET_DIR) + "/symbols")) {
+        if (entry.path().extension() != ".xml") continue;
+        std::ifstream in(entry.path());
+        std::stringstream bytes;
+        bytes << in.rdbuf();
+        auto doc = platform::XmlDocument::parse(bytes.str());
+        EXPECT_TRUE(doc.ok()) << entry.path() << ": " << doc.error();
+        if (doc.ok()) files.emplace_back(entry.path().filename().string(), std::move(doc));
+    }
+    return files;
+}
+
 TEST(ArtGlyphs, TheFontHasEveryCharacterOfTheArtsTexts) {
     ASSERT_EQ(TTF_Init(), 0) << TTF_GetError();
     struct Fonts {
@@ -45,13 +60,7 @@ TEST(ArtGlyphs, TheFontHasEveryCharacterOfTheArtsTexts) {
     if (!fonts.regular || !fonts.bold) GTEST_SKIP() << "the app's font is not installed";
     std::vector<std::string> missing;
     int checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(TAMSEL_ASSET_DIR) + "/symbols")) {
-        if (entry.path().extension() != ".xml") continue;
-        std::ifstream in(entry.path());
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        const auto doc = platform::XmlDocument::parse(bytes.str());
-        ASSERT_TRUE(doc.ok()) << entry.path() << ": " << doc.error();
+    for (const auto& [file, doc] : symbolFiles()) {
         std::vector<std::tuple<std::string, bool, std::string>> texts;
         collectTexts(doc.root(), "", texts);
         for (const auto& [symbol, isBold, text] : texts) {
@@ -61,8 +70,7 @@ TEST(ArtGlyphs, TheFontHasEveryCharacterOfTheArtsTexts) {
                     continue;
                 char code[16];
                 std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-                missing.push_back(entry.path().filename().string() + " " + symbol + ": " + code + " in \"" + text +
-                                  "\"");
+                missing.push_back(file + " " + symbol + ": " + code + " in \"" + text + "\"");
             }
         }
     }
@@ -78,13 +86,7 @@ TEST(ArtGlyphs, EveryOneLineLabelFitsItsBox) {
     platform::FontEngine& fonts = platform::FontEngine::instance();
     if (!fonts.available(platform::TextFormat{})) GTEST_SKIP() << "the app's font is not installed";
     int checked = 0;
-    for (const auto& entry : std::filesystem::directory_iterator(std::string(TAMSEL_ASSET_DIR) + "/symbols")) {
-        if (entry.path().extension() != ".xml") continue;
-        std::ifstream in(entry.path());
-        std::stringstream bytes;
-        bytes << in.rdbuf();
-        const auto doc = platform::XmlDocument::parse(bytes.str());
-        ASSERT_TRUE(doc.ok()) << entry.path() << ": " << doc.error();
+    for (const auto& [file, doc] : symbolFiles()) {
         std::vector<std::pair<std::string, platform::XmlNode>> labels;
         const auto collect = [&](const auto& self, const platform::XmlNode& node, const std::string& symbol) -> void {
             const std::string name = node.name() == "symbol" ? node.attribute("name") : symbol;
@@ -121,8 +123,8 @@ TEST(ArtGlyphs, EveryOneLineLabelFitsItsBox) {
                 if (platform::utf8::decode(line).size() < 2) continue;
                 ++checked;
                 const double measured = fonts.measure(line, format);
-                EXPECT_LE(measured, width - 4) << entry.path().filename().string() << " " << symbol << ": \"" << line
-                                               << "\" at " << format.size << " px";
+                EXPECT_LE(measured, width - 4)
+                    << file << " " << symbol << ": \"" << line << "\" at " << format.size << " px";
             }
         }
     }
