@@ -6,6 +6,8 @@
 
 #include <cctype>
 #include <functional>
+#include <map>
+#include <string>
 
 #include "BeanE2e.h"
 #include "E2eApp.h"
@@ -33,11 +35,19 @@ GamePage* game(E2eApp& app) { return e2e::beanGame(app); }
 using e2e::liveCloud;
 bool typeWord(E2eApp& app, const std::string& word) { return e2e::typeBeanWord(app, word); }
 
-// Unit 3 of level 1 as a replay, from the study-pack check (its sounds come in a pack) through
-// the ready page to the game, every cloud answered as it comes, until the game leaves play.
-void playUnit3(E2eApp& app) {
+// How the child answers a live cloud: by default, by typing its word.
+using Answer = std::function<void(E2eApp&, beanStalkPac::Cloud&)>;
+
+void typeAnswer(E2eApp& app, beanStalkPac::Cloud& cloud) {
+    ASSERT_TRUE(typeWord(app, cloud.word)) << cloud.word;
+    ASSERT_FALSE(cloud.isAlive) << cloud.word;
+}
+
+// A unit of level 1, from the study-pack check (its sounds come in a pack) through the ready
+// page to the game, every cloud answered as it comes, until the game leaves play.
+void playUnit(E2eApp& app, std::int32_t unit, const Answer& answer = typeAnswer) {
     Tamsel::startLevel = 1;
-    Tamsel::startUnit = 3;
+    Tamsel::startUnit = unit;
     Tamsel::startRubyCoinIdx = 1;
     app.doc->go(Tamsel::BEANSTALK_FILECHECK);
     app.h.frames(1);
@@ -64,10 +74,11 @@ void playUnit3(E2eApp& app) {
             app.h.frames(1);
             continue;
         }
-        ASSERT_TRUE(typeWord(app, cloud->word)) << cloud->word;
-        ASSERT_FALSE(cloud->isAlive) << cloud->word;
+        ASSERT_NO_FATAL_FAILURE(answer(app, *cloud));
     }
 }
+
+void playUnit3(E2eApp& app) { playUnit(app, 3); }
 
 // Frames (and the network) until the end request has been applied or `done` holds.
 void runUntil(E2eApp& app, const std::function<bool()>& done) {
@@ -162,5 +173,64 @@ TEST(BeanstalkE2e, AnEndWhoseReplyIsCutIsResentByTheBoxAndCreditedOnce) {
         EXPECT_EQ(Tamsel::genie_info->getBossGenie()->exp, exp + 90);
         ASSERT_TRUE(again.doc->jindo->getBeanRecord(1, 3));
         EXPECT_EQ(again.doc->jindo->getBeanRecord(1, 3)->reNum, 1u);
+    }
+}
+
+// The member who has studied level 1 up to unit 6 plays it: "o'clock" and "Mr." are typed
+// without their apostrophe and full stop, and "ice cream", which no key can spell (there is no
+// space key), is solved by the dictionary. The clear is stored and comes back at the next login.
+TEST(BeanstalkE2e, UnitSixIsPlayedWithItsPunctuationSkippedAndTheDictionary) {
+    ServiceProcess svc({});
+    ASSERT_TRUE(svc.running()) << svc.output();
+    Device device;
+    std::int32_t coins = 0;
+    {
+        E2eApp app(device, svc.base());
+        passIntroduction(app);
+        ASSERT_TRUE(app.signInHome("demo6", "demo1234")) << app.h.lastError() << " " << Tamsel::cur_page;
+        app.doc->popupManage->allClosePopup();
+        coins = Tamsel::getCoin();
+        ASSERT_TRUE(app.doc->jindo->getVocaRecord(1, 6));
+        EXPECT_EQ(app.doc->jindo->getBeanRecord(1, 6), nullptr);
+
+        std::map<std::string, int> typed, byDictionary;
+        const auto type = [&](E2eApp& a, beanStalkPac::Cloud& cloud) {
+            const std::string word = cloud.word;
+            const std::string keys = word == "o'clock" ? "oclock" : word == "Mr." ? "mr" : word;
+            ASSERT_TRUE(typeWord(a, keys)) << word;
+            ASSERT_FALSE(cloud.isAlive) << word << " typed as " << keys;
+            ++typed[word];
+        };
+        const Answer answer = [&](E2eApp& a, beanStalkPac::Cloud& cloud) {
+            if (cloud.word != "ice cream") return type(a, cloud);
+            // The other clouds go first: the dictionary solves live clouds at random.
+            for (const auto& other : game(a)->cloud_ar) {
+                if (other->isAlive && other->word != "ice cream") ASSERT_NO_FATAL_FAILURE(type(a, *other));
+            }
+            ASSERT_TRUE(a.h.tap("item_box.item_m.dicItem_m"));
+            ASSERT_FALSE(cloud.isAlive);
+            ++byDictionary[cloud.word];
+        };
+        ASSERT_NO_FATAL_FAILURE(playUnit(app, 6, answer));
+        EXPECT_EQ(typed["o'clock"], 2);
+        EXPECT_EQ(typed["Mr."], 2);
+        EXPECT_EQ(typed["Monday"], 2);
+        EXPECT_EQ(byDictionary["ice cream"], 2);
+        runUntil(app,
+                 [] { return BeanStalk::curPage == BeanStalk::END_PAGE || Tamsel::cur_page != Tamsel::BEAN_RUNNING; });
+        EXPECT_TRUE(BeanStalk::isClear);
+        EXPECT_GT(Tamsel::getCoin(), coins);
+        ASSERT_TRUE(app.doc->jindo->getBeanRecord(1, 6));
+        coins = Tamsel::getCoin();
+        app.doc->changePage(Tamsel::MAIN_PAGE);
+        app.h.frames(2);
+    }
+    {
+        E2eApp again(device, svc.base());
+        ASSERT_TRUE(again.signInHome("demo6", "demo1234")) << again.h.lastError();
+        EXPECT_EQ(Tamsel::getCoin(), coins);
+        ASSERT_TRUE(again.doc->jindo->getBeanRecord(1, 6));
+        EXPECT_EQ(again.doc->jindo->getBeanRecord(1, 6)->getStar, BeanStalk::getStar);
+        EXPECT_EQ(again.doc->jindo->getBeanRecord(1, 6)->reNum, 1u);
     }
 }

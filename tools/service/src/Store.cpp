@@ -605,6 +605,8 @@ void Store::seed() {
       {"haneul", "friend1234", "윤하늘", "하늘", 80000, 2500, 8, 5, 5, 10},
       {"minjun", "friend1234", "오민준", "민준", 12000, 400, 2, 6, 3, 4},
       {"yuna", "friend1234", "서유나", "유나", 45000, 1500, 6, 3, 2, 12},
+      // Dexterity 40.5 at level 15: two dictionaries, one for each "ice cream" cloud of unit 6.
+      {"demo6", "demo1234", "장여섯", "여섯단원", 50000, 300, 1, 4, 3, 15},
   };
   std::vector<int64_t> id;
   for (const Demo& d : demos) {
@@ -627,7 +629,7 @@ void Store::seed() {
     saveGenie(uidx, *g);
     addItem(uidx, d.charId, 10);
   }
-  const int64_t demo = id[0], jimin = id[3], sora = id[4], taeyang = id[5], haneul = id[6];
+  const int64_t demo = id[0], jimin = id[3], sora = id[4], taeyang = id[5], haneul = id[6], demo6 = id[9];
 
   // The demo member: a second genie, items, progress with reviews due, friends and notes.
   addGenie(demo, 1, 2, false);
@@ -668,6 +670,10 @@ void Store::seed() {
   }
   for (int64_t u = 1; u <= 6; ++u) {
     saveProgress(jimin, Module::Voca, {1, u, 90, 3, yymmdd(30 - u), 10, 1, 1, day(30 - u)});
+  }
+  // The member who has studied level 1 through unit 6, whose words have punctuation and a space.
+  for (int64_t u = 1; u <= 6; ++u) {
+    saveProgress(demo6, Module::Voca, {1, u, 90, 3, yymmdd(20 - u), 10, 1, 1, day(20 - u)});
   }
   for (int64_t u = 1; u <= 3; ++u) {
     saveProgress(haneul, Module::Voca, {2, u, 85, 2, yymmdd(10 - u), 11, 1, 1, day(10 - u)});
