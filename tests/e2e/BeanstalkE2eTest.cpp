@@ -1,7 +1,8 @@
 // A beanstalk run against the local service, as the demo member: the study-pack check fetches
 // the sounds of unit 3, the start takes three of the leader's favourite snack, the child answers
 // all 20 clouds, the end credits the clear, and coins, progress and experience come back with the
-// next login.
+// next login. A second member, who has studied up to unit 6, plays its words with punctuation
+// and a space.
 #include <gtest/gtest.h>
 
 #include <cctype>
