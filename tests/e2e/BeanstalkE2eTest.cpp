@@ -206,7 +206,9 @@ TEST(BeanstalkE2e, UnitSixIsPlayedWithItsPunctuationSkippedAndTheDictionary) {
             if (cloud.word != "ice cream") return type(a, cloud);
             // The other clouds go first: the dictionary solves live clouds at random.
             for (const auto& other : game(a)->cloud_ar) {
-                if (other->isAlive && other->word != "ice cream") ASSERT_NO_FATAL_FAILURE(type(a, *other));
+                if (other->isAlive && other->word != "ice cream") {
+                    ASSERT_NO_FATAL_FAILURE(type(a, *other));
+                }
             }
             ASSERT_TRUE(a.h.tap("item_box.item_m.dicItem_m"));
             ASSERT_FALSE(cloud.isAlive);
