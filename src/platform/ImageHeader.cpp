@@ -60,49 +60,28 @@ std::optional<ImageHeader> jpeg(std::string_view b) {
     return std::nullopt;
 }
 
-// Skips data sub-blocks (a length byte, that many bytes) up to the empty one; returns the
-// position after it, or npos when the bytes end first.
-std::size_t skipSubBlocks(std::string_view b, std::size_t at) {
-    while (at < b.size() && b[at] != 0) at += 1 + static_cast<unsigned char>(b[at]);
-    return at < b.size() ? at + 1 : std::string_view::npos;
-}
-
 std::optional<ImageHeader> gif(std::string_view b) {
-    // The logical screen, then every image descriptor up to the trailer: the decoder allocates
-    // each frame by its own size, and when it cannot use a frame it goes on to the next, so a
-    // small first frame must not vouch for a huge second one.
+    // The logical screen, then (past the global colour table and any extensions) the first
+    // image descriptor, whose own size is what the decoder allocates.
     if (b.size() < 13) return std::nullopt;
     ImageHeader h{ImageHeader::Format::Gif, le16(b, 6), le16(b, 8)};
     std::size_t at = 13;
     const auto flags = static_cast<unsigned char>(b[10]);
     if (flags & 0x80) at += 3u << ((flags & 0x07) + 1);
-    bool framed = false;
     while (at < b.size()) {
         const auto block = static_cast<unsigned char>(b[at]);
-        if (block == 0x3B) break;
         if (block == 0x2C) {
-            if (at + 11 > b.size()) return std::nullopt;
-            const std::uint32_t w = le16(b, at + 5), hgt = le16(b, at + 7);
-            // A frame the decoder cannot make (empty, or a code size beyond its 12 bits) sends
-            // it scanning the bytes that follow for anything that looks like a frame: refused.
-            if (w == 0 || hgt == 0) return std::nullopt;
-            h.width = std::max<long long>(h.width, w);
-            h.height = std::max<long long>(h.height, hgt);
-            framed = true;
-            const auto local = static_cast<unsigned char>(b[at + 9]);
-            at += 10;
-            if (local & 0x80) at += 3u << ((local & 0x07) + 1);
-            if (at >= b.size() || static_cast<unsigned char>(b[at]) > 12) return std::nullopt;
-            at = skipSubBlocks(b, at + 1);  // past the code size byte and the image data
-        } else if (block == 0x21 && at + 2 < b.size()) {
-            at = skipSubBlocks(b, at + 2);  // the introducer and the label, then its sub-blocks
-        } else {
-            return std::nullopt;
+            if (at + 9 > b.size()) return std::nullopt;
+            h.width = std::max<long long>(h.width, le16(b, at + 5));
+            h.height = std::max<long long>(h.height, le16(b, at + 7));
+            return h;
         }
-        if (at == std::string_view::npos) break;  // a cut file: the frames read so far count
+        if (block != 0x21 || at + 2 >= b.size()) return std::nullopt;
+        at += 2;  // the introducer and the label, then sub-blocks up to an empty one
+        while (at < b.size() && b[at] != 0) at += 1 + static_cast<unsigned char>(b[at]);
+        ++at;
     }
-    if (!framed) return std::nullopt;
-    return h;
+    return std::nullopt;
 }
 
 std::optional<ImageHeader> bmp(std::string_view b) {

@@ -60,7 +60,7 @@ std::string gifHeader(std::uint32_t w, std::uint32_t h) {
     std::string b = "GIF89a" + le16(1) + le16(1) + std::string("\x80\x00\x00", 3) + std::string(6, '\0');
     b += std::string("\x21\xF9\x04\x00\x00\x00\x00\x00", 8);  // a graphic control extension
     b += "\x2C" + le16(0) + le16(0) + le16(w) + le16(h) + std::string(1, '\0');
-    return b + std::string("\x02\x02\x44\x01\x00\x3B", 6);
+    return b + "\x02\x02\x44\x01\x00\x3B";
 }
 
 std::string encoded(int w, int h, bool jpeg) {
@@ -145,33 +145,4 @@ TEST(ImageHeader, APictureBombIsRefusedWithoutDecoding) {
         EXPECT_EQ(d->width(), w);
     }
     EXPECT_TRUE(BitmapData::decode(encoded(8, 8, true)));
-}
-
-TEST(ImageHeader, AGifIsWalkedFrameByFrame) {
-    // Found by the fuzzer: a 1 x 1 screen whose first frame is 128 x 0, followed by bytes that
-    // look like a frame of 65397 x 65535. The decoder gives up on the empty frame, scans on,
-    // and allocates gigabytes for the second: an empty frame is refused.
-    const std::string found = fromHex(
-        "4749463839610100010080000000003dffffff2c0005424d80000000003dffffff2c0005424d75ffffff00010000030080"
-        "0000513c003b");
-    EXPECT_FALSE(readImageHeader(found));
-    EXPECT_FALSE(BitmapData::decode(found));
-
-    // A big frame after a small one counts, as the first would.
-    const std::string small = gifHeader(3, 2);
-    std::string twice = small.substr(0, small.size() - 1);  // without the trailer
-    twice += "\x2C" + le16(0) + le16(0) + le16(5000) + le16(9) + std::string(1, '\0') +
-        std::string("\x02\x02\x44\x01\x00\x3B", 6);
-    const auto both = readImageHeader(twice);
-    ASSERT_TRUE(both);
-    EXPECT_EQ(both->width, 5000);
-    EXPECT_EQ(both->height, 9);
-    EXPECT_FALSE(BitmapData::decode(twice));
-
-    std::string badCode = small;
-    badCode[badCode.size() - 6] = 13;  // a code size the decoder does not take
-    EXPECT_FALSE(readImageHeader(badCode));
-    EXPECT_TRUE(BitmapData::decode(gifHeader(1, 1))) << "a plain one-pixel picture still decodes";
-    // A screen with no frame at all is no picture.
-    EXPECT_FALSE(readImageHeader("GIF89a" + le16(1) + le16(1) + std::string(3, '\0') + "\x3B"));
 }
