@@ -48,6 +48,11 @@ std::shared_ptr<BitmapData> BitmapData::decode(std::string_view bytes) {
     // The size the decoder would allocate for is checked before it runs.
     const auto header = readImageHeader(bytes);
     if (!header || !sizeOk(header->width, header->height)) return nullptr;
+    // GIF is told by its header but never decoded: the decoder here, given hostile frames,
+    // frees memory it never allocated and allocates gigabytes for frames its header check
+    // cannot foresee (it scans on past a frame it gives up on). The app's pictures are PNG,
+    // JPEG and BMP.
+    if (header->format == ImageHeader::Format::Gif) return nullptr;
     SDL_Surface* rgba = readRgba(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), header->typeName());
     return rgba ? std::shared_ptr<BitmapData>(new BitmapData(rgba)) : nullptr;
 }

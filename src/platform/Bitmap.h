@@ -15,7 +15,7 @@ namespace platform {
 
 class BitmapData {
 public:
-    // Decodes PNG, JPEG, GIF or BMP bytes. Null when the bytes are not one of these (told by
+    // Decodes PNG, JPEG or BMP bytes (a GIF is refused). Null when the bytes are not one of these (told by
     // their signature), or the size their header declares is beyond kMaxSide or kMaxPixels:
     // that is refused before anything is decoded or allocated.
     static std::shared_ptr<BitmapData> decode(std::string_view bytes);

@@ -146,3 +146,16 @@ TEST(ImageHeader, APictureBombIsRefusedWithoutDecoding) {
     }
     EXPECT_TRUE(BitmapData::decode(encoded(8, 8, true)));
 }
+
+TEST(ImageHeader, AGifIsToldByItsHeaderButNeverDecoded) {
+    // Found by fuzzing: a 1 x 1 screen with an empty first frame, then bytes that look like a
+    // frame of 65397 x 65535, which the decoder allocated for; other hostile frames made it
+    // free memory it never allocated.
+    const std::string found = fromHex(
+        "4749463839610100010080000000003dffffff2c0005424d80000000003dffffff2c0005424d75ffffff000100000300800000513c003b");
+    EXPECT_FALSE(BitmapData::decode(found));
+    EXPECT_FALSE(BitmapData::decode(gifHeader(1, 1)));
+    const auto header = readImageHeader(gifHeader(1, 1));
+    ASSERT_TRUE(header);
+    EXPECT_EQ(header->format, ImageHeader::Format::Gif);
+}
