@@ -35,18 +35,8 @@ class ReferenceMesh {
 public:
     ReferenceMesh(const platform::Graphics& g, double pixelScale) {
         platform::tessellate(g, pixelScale, mesh_);
-        using Kind = platform::Mesh::Part::Kind;
-        for (const auto& part : mesh_.parts) {
-            const bool rows = part.kind != Kind::Triangles;  // filled as rectangles
-            const SDL_Color c = mesh_.vertices[static_cast<size_t>(part.first)].color;
-            const bool blend = !part.opaque;
-            Call* last = calls_.empty() ? nullptr : &calls_.back();
-            const bool sameRects = last && rows && last->rects && last->blend == blend && last->color.r == c.r &&
-                last->color.g == c.g && last->color.b == c.b && last->color.a == c.a;
-            const bool sameTriangles = last && !rows && !last->rects && last->blend == blend;
-            if (!sameRects && !sameTriangles) calls_.push_back({rows, blend, c, {}});
-            calls_.back().parts.push_back(part);
-        }
+        group(false, calls_);
+        group(true, fadedCalls_);
         vertices_.resize(mesh_.vertices.size());
     }
 
@@ -66,7 +56,7 @@ public:
         }
         using Kind = platform::Mesh::Part::Kind;
         const bool upright = platform::keepsUpright(m);
-        for (const Call& call : calls_) {
+        for (const Call& call : faded ? fadedCalls_ : calls_) {
             SDL_SetRenderDrawBlendMode(sdl, call.blend || faded ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
             if (call.rects) {
                 rects_.clear();
@@ -105,8 +95,25 @@ private:
         SDL_Color color;
         std::vector<platform::Mesh::Part> parts;
     };
+    // The parts drawn at a fade, as calls: rectangles of one colour, triangles of one blending.
+    void group(bool faded, std::vector<Call>& calls) const {
+        using Kind = platform::Mesh::Part::Kind;
+        for (const auto& part : mesh_.parts) {
+            if (!platform::Mesh::drawn(part, faded)) continue;
+            const bool rows = part.kind != Kind::Triangles;  // filled as rectangles
+            const SDL_Color c = mesh_.vertices[static_cast<size_t>(part.first)].color;
+            const bool blend = !part.opaque;
+            Call* last = calls.empty() ? nullptr : &calls.back();
+            const bool sameRects = last && rows && last->rects && last->blend == blend && last->color.r == c.r &&
+                last->color.g == c.g && last->color.b == c.b && last->color.a == c.a;
+            const bool sameTriangles = last && !rows && !last->rects && last->blend == blend;
+            if (!sameRects && !sameTriangles) calls.push_back({rows, blend, c, {}});
+            calls.back().parts.push_back(part);
+        }
+    }
+
     platform::Mesh mesh_;
-    std::vector<Call> calls_;
+    std::vector<Call> calls_, fadedCalls_;
     std::vector<SDL_Vertex> vertices_;
     std::vector<SDL_Rect> rects_;
     std::vector<int> indices_;

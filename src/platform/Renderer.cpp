@@ -60,7 +60,8 @@ void endPart(Mesh& m, Mesh::Part::Kind kind, int firstVertex, int firstIndex, SD
     if (!p.opaque) m.opaque = false;
     if (kind == Mesh::Part::Kind::Triangles && !m.parts.empty()) {
         Mesh::Part& last = m.parts.back();
-        if (last.kind == kind && last.opaque == p.opaque && last.firstIndex + last.indexCount == firstIndex) {
+        if (last.kind == kind && last.when == p.when && last.opaque == p.opaque &&
+            last.firstIndex + last.indexCount == firstIndex) {
             last.count += p.count;
             last.indexCount += p.indexCount;
             return;
@@ -128,33 +129,19 @@ void fillFrame(double x, double y, double w, double h, double width, SDL_Color c
     fillRect(x + w - width, y + width, width, h - 2 * width, c, m);
 }
 
-// A filled rounded rectangle: upright rectangles for the body (cheap to fill) and a small fan
-// for each corner.
+// A filled rounded rectangle: one convex outline, filled row by row like any other, so that
+// turned it has no seams (pieces cut apart and rasterised each by its own rule leave gaps).
 void fillRoundRect(double x, double y, double w, double h, double r, int segs, SDL_Color c, Mesh& m) {
     r = std::max(0.0, std::min({r, w / 2, h / 2}));
     if (r <= 0) {
         fillRect(x, y, w, h, c, m);
         return;
     }
-    fillRect(x + r, y, w - 2 * r, h, c, m);
-    fillRect(x, y + r, r, h - 2 * r, c, m);
-    fillRect(x + w - r, y + r, r, h - 2 * r, c, m);
-    const Point centres[4] = {{x + r, y + r}, {x + w - r, y + r}, {x + w - r, y + h - r}, {x + r, y + h - r}};
-    const int firstVertex = vertexCount(m), firstIndex = indexCount(m);
-    for (int k = 0; k < 4; ++k) {
-        const int base = static_cast<int>(m.vertices.size());
-        addVertex(m, centres[k].x, centres[k].y, c);
-        const double a0 = M_PI + k * M_PI / 2;
-        for (int i = 0; i <= segs; ++i) {
-            const double a = a0 + (M_PI / 2) * i / segs;
-            addVertex(m, centres[k].x + r * std::cos(a), centres[k].y + r * std::sin(a), c);
-        }
-        for (int i = 0; i < segs; ++i) m.indices.insert(m.indices.end(), {base, base + 1 + i, base + 2 + i});
-    }
-    endPart(m, Mesh::Part::Kind::Triangles, firstVertex, firstIndex, c);
+    std::vector<Point> path;
+    roundRectPath(x, y, w, h, r, segs, path);
+    fillConvex(path, c, m);
 }
 
-// The band between two closed outlines of the same number of points.
 // The band between two closed outlines of the same number of points (outer points first,
 // then the inner ones). Between two convex outlines it is a Ring part, drawn row by row.
 void fillRing(const std::vector<Point>& outer, const std::vector<Point>& inner, SDL_Color c, Mesh& m,
@@ -171,6 +158,29 @@ void fillRing(const std::vector<Point>& outer, const std::vector<Point>& inner, 
     }
     endPart(m, convex && n >= 3 ? Mesh::Part::Kind::Ring : Mesh::Part::Kind::Triangles, base, firstIndex, c);
     if (convex && n >= 3) m.parts.back().count = n;  // the outer outline; the inner one follows it
+}
+
+void drawnWhenFaded(Mesh& m, std::size_t firstPart) {
+    for (std::size_t i = firstPart; i < m.parts.size(); ++i) m.parts[i].when = Mesh::Part::When::Faded;
+}
+
+// Gives a filled outline with an opaque band of line round it (the parts from `firstPart` on,
+// the ring last) its unfaded form: the ring's outer outline in the line's colour, then its inner
+// outline `inner` in the fill's colour. The fill covers the inner outline, so the pixels are
+// the fill's and the line's as drawn one over the other.
+void addSolidForm(Mesh& m, std::size_t firstPart, const std::vector<Point>& inner, SDL_Color fill) {
+    if (m.parts.size() <= firstPart || m.parts.back().kind != Mesh::Part::Kind::Ring) return;
+    drawnWhenFaded(m, firstPart);
+    const Mesh::Part ring = m.parts.back();
+    Mesh::Part outer = ring;
+    outer.kind = Mesh::Part::Kind::Convex;
+    outer.when = Mesh::Part::When::Unfaded;
+    outer.firstIndex = indexCount(m);
+    bandConvex(m.vertices.data(), ring.first, ring.count, m.indices);
+    outer.indexCount = indexCount(m) - outer.firstIndex;
+    m.parts.push_back(outer);
+    fillConvex(inner, fill, m);
+    m.parts.back().when = Mesh::Part::When::Unfaded;
 }
 
 void fillQuad(Point a, Point b, Point c, Point d, SDL_Color col, Mesh& m) {
@@ -236,11 +246,19 @@ void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m,
     switch (p.kind) {
         case K::Rect: {
             if (p.w < 0 || p.h < 0) return;
+            const std::size_t firstPart = m.parts.size();
             if (p.filled) fillRect(p.x, p.y, p.w, p.h, fill, m);
             if (line) {
-                if (p.w > 2 * hw && p.h > 2 * hw)
+                if (p.w > 2 * hw && p.h > 2 * hw) {
                     fillFrame(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, 2 * hw, stroke, m);
-                else
+                    if (p.filled && fill.a == 255 && stroke.a == 255) {
+                        // Unfaded: the frame's outer rectangle, and the fill's inside it.
+                        drawnWhenFaded(m, firstPart);
+                        fillRect(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, stroke, m);
+                        fillRect(p.x + hw, p.y + hw, p.w - 2 * hw, p.h - 2 * hw, fill, m);
+                        m.parts[m.parts.size() - 2].when = m.parts.back().when = Mesh::Part::When::Unfaded;
+                    }
+                } else
                     fillRect(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, stroke, m);
             }
             return;
@@ -248,6 +266,7 @@ void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m,
         case K::RoundRect: {
             if (p.w < 0 || p.h < 0) return;
             const int segs = std::max(1, arcSegments(p.radius + hw, pixelScale, M_PI / 2));
+            const std::size_t firstPart = m.parts.size();
             if (p.filled) fillRoundRect(p.x, p.y, p.w, p.h, p.radius, segs, fill, m);
             if (line) {
                 roundRectPath(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, p.radius + hw, segs, a);
@@ -255,6 +274,7 @@ void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m,
                     roundRectPath(p.x + hw, p.y + hw, p.w - 2 * hw, p.h - 2 * hw, std::max(0.0, p.radius - hw), segs,
                                   b);
                     fillRing(a, b, stroke, m);
+                    if (p.filled && fill.a == 255 && stroke.a == 255) addSolidForm(m, firstPart, b, fill);
                 } else {
                     fillRoundRect(p.x - hw, p.y - hw, p.w + 2 * hw, p.h + 2 * hw, p.radius + hw, segs, stroke, m);
                 }
@@ -265,6 +285,7 @@ void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m,
             if (p.w <= 0 || p.h <= 0) return;
             const double rx = p.w / 2, ry = p.h / 2, cx = p.x + rx, cy = p.y + ry;
             const int segs = std::max(8, arcSegments(std::max(rx, ry) + hw, pixelScale, 2 * M_PI));
+            const std::size_t firstPart = m.parts.size();
             if (p.filled) {
                 ellipsePath(cx, cy, rx, ry, segs, a);
                 fillConvex(a, fill, m);
@@ -274,6 +295,7 @@ void tessellatePrimitive(const GraphicsPrimitive& p, double pixelScale, Mesh& m,
                 if (rx > hw && ry > hw) {
                     ellipsePath(cx, cy, rx - hw, ry - hw, segs, b);
                     fillRing(a, b, stroke, m);
+                    if (p.filled && fill.a == 255 && stroke.a == 255) addSolidForm(m, firstPart, b, fill);
                 } else {
                     fillConvex(a, stroke, m);
                 }
@@ -751,6 +773,7 @@ void Renderer::drawMesh(const Mesh& mesh, const Matrix& m, double alpha) {
     batch_.clear();
     bool batchBlend = false;
     for (const Mesh::Part& part : mesh.parts) {
+        if (!Mesh::drawn(part, faded)) continue;
         const bool blend = faded || !part.opaque;
         if (part.kind != Mesh::Part::Kind::Triangles) {
             // Filled as rectangles: an upright one whole, other outlines row by row (rows never

@@ -55,10 +55,16 @@ struct TextFormat;
 //     then the inner ones), filled row by row likewise;
 //   - Triangles: indices firstIndex..firstIndex+indexCount-1.
 // Every part also has its triangles (firstIndex, indexCount) for other uses.
+// A filled outline with an opaque line round it, both opaque, is there twice: as its fill and
+// the band of its line over it (drawn when faded, as each blends alone), and as the line's outer
+// outline in the line's colour under its inner outline in the fill's colour (drawn unfaded: the
+// same pixels, in two rows of rectangles instead of three, and no corner fans).
 struct Mesh {
     struct Part {
         enum class Kind : std::uint8_t { Triangles, Rect, Convex, Ring };
+        enum class When : std::uint8_t { Always, Faded, Unfaded };
         Kind kind = Kind::Triangles;
+        When when = When::Always;
         bool opaque = true;
         int first = 0, count = 0;
         int firstIndex = 0, indexCount = 0;  // its triangles, for every kind
@@ -67,6 +73,10 @@ struct Mesh {
     std::vector<int> indices;
     std::vector<Part> parts;
     bool opaque = true;  // every vertex has alpha 255: no blending needed at full alpha
+    // Whether `part` is drawn at this fade.
+    static bool drawn(const Part& part, bool faded) {
+        return part.when == Part::When::Always || (part.when == Part::When::Faded) == faded;
+    }
     void clear() {
         vertices.clear();
         indices.clear();

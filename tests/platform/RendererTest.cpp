@@ -276,6 +276,90 @@ TEST_F(RendererTest, TranslucentFillsHaveNoSeams) {
     EXPECT_TRUE(near(px(170, 150), half, 2));
 }
 
+// A fill with an opaque line round it is drawn unfaded as the line's outline under the inside
+// in the fill's colour: the pixels must be those of the fill drawn first and the line over it.
+TEST_F(RendererTest, AFilledShapeWithALineHasThePixelsOfItsFillUnderItsLine) {
+    struct Case {
+        const char* name;
+        void (*draw)(Graphics&);
+        bool (*inside)(double x, double y, double margin);  // in the shape's own space
+    };
+    const Case shapes[] = {
+        {"ellipse", [](Graphics& g) { g.drawEllipse(-70, -45, 140, 90); },
+         [](double x, double y, double d) { return std::hypot(x / (70 - d), y / (45 - d)) < 1; }},
+        {"round rect", [](Graphics& g) { g.drawRoundRect(-75, -50, 150, 100, 40); },
+         [](double x, double y, double d) {
+             const double cx = std::clamp(x, -55.0, 55.0), cy = std::clamp(y, -30.0, 30.0);
+             return std::abs(x) < 75 - d && std::abs(y) < 50 - d && std::hypot(x - cx, y - cy) < 20 - d;
+         }},
+        {"rect", [](Graphics& g) { g.drawRect(-70, -40, 140, 80); },
+         [](double x, double y, double d) { return std::abs(x) < 70 - d && std::abs(y) < 40 - d; }},
+    };
+    struct Pose {
+        double x, y, scale, rotation;
+    };
+    const Pose poses[] = {{100, 100, 1, 0}, {100.3, 99.6, 0.55, 0}, {100.2, 100.7, 1, 33}, {99.5, 100, 0.7, -71}};
+    auto pose = [](DisplayObject& o, const Pose& p) {
+        o.setX(p.x);
+        o.setY(p.y);
+        o.setScaleX(p.scale);
+        o.setScaleY(p.scale);
+        o.setRotation(p.rotation);
+    };
+    auto frame = [&]() {
+        draw();
+        std::vector<std::uint32_t> out;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 200; ++x) out.push_back(px(x, y));
+        return out;
+    };
+    for (const auto& c : shapes) {
+        for (const auto& p : poses) {
+            SCOPED_TRACE(::testing::Message() << c.name << " scale " << p.scale << " turned " << p.rotation);
+            auto both = make<Shape>();
+            both->graphics().beginFill(kBlue);
+            both->graphics().lineStyle(6, kRed);
+            c.draw(both->graphics());
+            pose(*both, p);
+            stage->addChild(both);
+            const auto together = frame();
+            stage->removeChild(both);
+
+            auto fill = make<Shape>(), line = make<Shape>();
+            fill->graphics().beginFill(kBlue);
+            c.draw(fill->graphics());
+            line->graphics().lineStyle(6, kRed);
+            c.draw(line->graphics());
+            pose(*fill, p);
+            pose(*line, p);
+            stage->addChild(fill);
+            stage->addChild(line);
+            const auto apart = frame();
+            stage->removeChild(fill);
+            stage->removeChild(line);
+
+            int differ = 0;
+            for (std::size_t i = 0; i < apart.size(); ++i) differ += together[i] != apart[i];
+            EXPECT_EQ(differ, 0);
+            // Inside the line the fill shows everywhere: no seams of the background.
+            int holes = 0, inner = 0;
+            const double turn = p.rotation * M_PI / 180;
+            for (int y = 0; y < 200; ++y) {
+                for (int x = 0; x < 200; ++x) {
+                    const double dx = x + 0.5 - p.x, dy = y + 0.5 - p.y;
+                    const double lx = (dx * std::cos(turn) + dy * std::sin(turn)) / p.scale;
+                    const double ly = (-dx * std::sin(turn) + dy * std::cos(turn)) / p.scale;
+                    if (!c.inside(lx, ly, 3 + 1.5 / p.scale)) continue;
+                    ++inner;
+                    holes += !near(together[static_cast<std::size_t>(y * 200 + x)], kBlue, 0);
+                }
+            }
+            EXPECT_GT(inner, 1000);
+            EXPECT_EQ(holes, 0);
+        }
+    }
+}
+
 TEST_F(RendererTest, KoreanTextDrawsInsideItsBox) {
     TextFormat f;
     f.size = 36;
