@@ -74,8 +74,13 @@ public:
                 if (rects_.empty()) continue;
                 const Uint8 a = faded ? static_cast<Uint8>(std::lround(call.color.a * fa)) : call.color.a;
                 SDL_SetRenderDrawColor(sdl, call.color.r, call.color.g, call.color.b, a);
-                SDL_RenderFillRects(sdl, rects_.data(), static_cast<int>(rects_.size()));
-                counts.rects += static_cast<int>(rects_.size());
+                const std::vector<SDL_Rect>* rects = &rects_;
+                if (!call.blend && !faded) {
+                    platform::cutForSoftwareFill(rects_, pieces_);
+                    rects = &pieces_;
+                }
+                SDL_RenderFillRects(sdl, rects->data(), static_cast<int>(rects->size()));
+                counts.rects += static_cast<int>(rects->size());
                 continue;
             }
             indices_.clear();
@@ -115,7 +120,7 @@ private:
     platform::Mesh mesh_;
     std::vector<Call> calls_, fadedCalls_;
     std::vector<SDL_Vertex> vertices_;
-    std::vector<SDL_Rect> rects_;
+    std::vector<SDL_Rect> rects_, pieces_;
     std::vector<int> indices_;
 };
 

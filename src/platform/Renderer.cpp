@@ -553,6 +553,20 @@ void ringSpans(const SDL_Vertex* v, int first, int count, const SDL_Rect& clip, 
     }
 }
 
+void cutForSoftwareFill(const std::vector<SDL_Rect>& rects, std::vector<SDL_Rect>& out) {
+    // Measured on 540x960 and 1080x1920 targets: pieces win from 17 pixels up to about 256 for
+    // rectangles of many rows and up to about 100 for single rows.
+    constexpr int kPiece = 15;
+    out.clear();
+    for (const SDL_Rect& r : rects) {
+        if (r.w <= kPiece + 1 || r.w >= (r.h > 1 ? 256 : 112)) {
+            out.push_back(r);
+            continue;
+        }
+        for (int x = r.x, end = r.x + r.w; x < end; x += kPiece) out.push_back({x, r.y, std::min(kPiece, end - x), r.h});
+    }
+}
+
 // Rounded to quarter steps of a power of two, so that a field growing in a tween is not
 // rendered again on every frame.
 double textScaleFor(double pixelScale) {
@@ -816,9 +830,14 @@ void Renderer::flushRects() {
     if (rects_.empty()) return;
     setBlend(rectBlend_);
     SDL_SetRenderDrawColor(sdl_, rectColor_.r, rectColor_.g, rectColor_.b, rectColor_.a);
-    SDL_RenderFillRects(sdl_, rects_.data(), static_cast<int>(rects_.size()));
+    const std::vector<SDL_Rect>* rects = &rects_;
+    if (software_ && !rectBlend_) {
+        cutForSoftwareFill(rects_, pieces_);
+        rects = &pieces_;
+    }
+    SDL_RenderFillRects(sdl_, rects->data(), static_cast<int>(rects->size()));
     ++stats_.drawCalls;
-    stats_.rects += static_cast<int>(rects_.size());
+    stats_.rects += static_cast<int>(rects->size());
     rects_.clear();
 }
 

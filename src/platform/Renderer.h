@@ -104,6 +104,11 @@ void convexSpans(const SDL_Vertex* vertices, int first, int count, const SDL_Rec
 // The same for the band between the convex outline first..first+count-1 and the one inside it
 // that follows (first+count..first+2*count-1): one or two rectangles a row.
 void ringSpans(const SDL_Vertex* vertices, int first, int count, const SDL_Rect& clip, std::vector<SDL_Rect>& out);
+// The rectangles to send SDL's software renderer for an unblended fill of `rects`, in `out`
+// (cleared first). Its fill streams every row of 16 pixels or more past the cache, which makes
+// the short rows that shapes are made of several times slower than plain stores: such rows go
+// as pieces of at most 15 pixels (the same pixels). Long rows stream well and stay whole.
+void cutForSoftwareFill(const std::vector<SDL_Rect>& rects, std::vector<SDL_Rect>& out);
 // The output pixels of the upright rectangle with corners `a` and `b`: edges rounded to whole
 // pixels, so rectangles that share an edge neither overlap nor leave a gap.
 SDL_Rect pixelRect(SDL_FPoint a, SDL_FPoint b);
@@ -255,6 +260,7 @@ private:
     std::vector<SDL_Vertex> scratch_;
     std::vector<int> batch_;  // indices of the triangles waiting for one geometry call
     std::vector<SDL_Rect> rects_;  // rectangles of one colour waiting for one fill call
+    std::vector<SDL_Rect> pieces_;  // the same cut for the software fill
     SDL_Color rectColor_{};
     bool rectBlend_ = false;
     Mesh textBox_;
