@@ -563,7 +563,8 @@ void cutForSoftwareFill(const std::vector<SDL_Rect>& rects, std::vector<SDL_Rect
             out.push_back(r);
             continue;
         }
-        for (int x = r.x, end = r.x + r.w; x < end; x += kPiece) out.push_back({x, r.y, std::min(kPiece, end - x), r.h});
+        for (int x = r.x, end = r.x + r.w; x < end; x += kPiece)
+            out.push_back({x, r.y, std::min(kPiece, end - x), r.h});
     }
 }
 
