@@ -165,13 +165,12 @@ struct GameScene {
         ball.children.push_back(body);
         lib.addSymbol(ball);
 
-        const char* words[] = {"사과", "apple", "바나나", "grape", "하늘", "cloud", "구름", "star"};
         movers.reserve(400);
         for (int i = 0; i < 400; ++i) {
             Mover m;
             m.clip = lib.makeClip("bench_ball");
             m.clip->play();
-            m.label = label(words[i % 8], 26, 0x0D47A1, 120, 36);
+            m.label = wordLabel(i % kWords);
             m.label->setX(-60);
             m.label->setY(-18);
             m.clip->addChild(m.label);
@@ -186,6 +185,13 @@ struct GameScene {
         }
         score = label("점수 0", 48, 0xD81B60, 400, 70);
         rt.stage().addChild(score);
+    }
+
+    // The labels' words, the clip i showing word i % kWords.
+    static constexpr int kWords = 8;
+    static std::shared_ptr<platform::TextField> wordLabel(int word) {
+        static const char* const words[kWords] = {"사과", "apple", "바나나", "grape", "하늘", "cloud", "구름", "star"};
+        return label(words[word], 26, 0x0D47A1, 120, 36);
     }
 
     // One frame of the game's code and of the runtime.

@@ -3,7 +3,8 @@
 // best calls of SDL's software renderer. Everything that can be made before the frame is made
 // before it (meshes, text textures, turned text at every whole degree on first use); a frame is
 // the matrices, the vertices and the calls alone: opaque upright rectangles filled unblended as
-// rectangles, convex fills and the lines around them filled row by row, text copied upright.
+// rectangles, convex fills and the lines around them filled row by row, text copied upright
+// over its ink alone.
 // tests/platform/RendererReferenceTest.cpp checks that each draws the display list's pixels.
 #include <SDL.h>
 
@@ -15,6 +16,7 @@
 
 #include "BenchScene.h"
 #include "platform/FontEngine.h"
+#include "platform/InkPicture.h"
 #include "platform/Renderer.h"
 #include "platform/Shape.h"
 #include "platform/Sprite.h"
@@ -125,29 +127,22 @@ private:
 };
 
 // Text runs as textures made beforehand, and their pictures turned to every whole degree
-// (made on first use, shared by every run of the same text).
+// (made on first use, shared by every run of the same text), each copied band by band over its
+// ink (platform::InkPicture).
 class ReferenceTexts {
 public:
     explicit ReferenceTexts(SDL_Renderer* sdl) : sdl_(sdl) {}
     ~ReferenceTexts() {
-        for (auto& [key, t] : texts_) {
-            if (t.upright) SDL_DestroyTexture(t.upright);
-            for (auto& a : t.turned)
-                if (a.texture) SDL_DestroyTexture(a.texture);
+        for (auto& [key, t] : texts_)
             if (t.source) SDL_FreeSurface(t.source);
-        }
     }
     ReferenceTexts(const ReferenceTexts&) = delete;
     ReferenceTexts& operator=(const ReferenceTexts&) = delete;
 
-    struct Angle {
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;
-    };
     struct Text {
         SDL_Surface* source = nullptr;
-        SDL_Texture* upright = nullptr;
-        std::array<Angle, 360> turned{};
+        platform::InkPicture upright;
+        std::array<platform::InkPicture, 360> turned{};
     };
     struct Run {
         Text* text = nullptr;
@@ -167,7 +162,7 @@ public:
                 if (!t.source) {
                     t.source = fonts.renderRun(run.text, run.format, scale);
                     if (!t.source) continue;
-                    t.upright = texture(t.source);
+                    t.upright = platform::InkPicture(sdl_, t.source);
                 }
                 const double top = line.y + line.ascent - fonts.ascent(run.format);
                 out.push_back({&t, static_cast<float>(line.x + run.x), static_cast<float>(top),
@@ -179,36 +174,34 @@ public:
 
     // One run at `m` (a turn with one scale, or upright), made at render scale `scale`.
     void draw(const Run& r, const platform::Matrix& m, double scale, DrawCounts& counts, double alpha = 1.0) {
-        SDL_Texture* tex = r.text->upright;
+        const platform::InkPicture* picture = &r.text->upright;
         SDL_Rect dst;
         if (m.b == 0 && m.c == 0) {
             const platform::Point p0 = m.apply({r.x, r.y}), p1 = m.apply({r.x + r.w, r.y + r.h});
             dst = platform::pixelRect({static_cast<float>(p0.x), static_cast<float>(p0.y)},
                                       {static_cast<float>(p1.x), static_cast<float>(p1.y)});
         } else {
-            const int degrees = platform::turnDegrees(m).value_or(0);
-            Angle& a = r.text->turned[static_cast<size_t>(degrees)];
-            if (!a.texture) {
-                SDL_Surface* s = platform::turnSurface(r.text->source, degrees);
-                a = {texture(s), s->w, s->h};
-                SDL_FreeSurface(s);
-            }
-            tex = a.texture;
+            const platform::InkPicture& a = turned(*r.text, platform::turnDegrees(m).value_or(0));
+            picture = &a;
             const double drawn = std::hypot(m.a, m.b) / scale;
-            dst = platform::centredRect(m.apply({r.x + r.w / 2.0, r.y + r.h / 2.0}), a.w * drawn, a.h * drawn);
+            dst = platform::centredRect(m.apply({r.x + r.w / 2.0, r.y + r.h / 2.0}), a.width() * drawn,
+                                        a.height() * drawn);
         }
-        SDL_SetTextureAlphaMod(tex, static_cast<Uint8>(std::lround(alpha * 255)));
-        SDL_RenderCopy(sdl_, tex, nullptr, &dst);
-        ++counts.copies;
+        counts.copies += picture->copy(sdl_, dst, static_cast<Uint8>(std::lround(alpha * 255)));
+    }
+
+    // The run's picture turned `degrees` (0..359), made on first use.
+    const platform::InkPicture& turned(Text& t, int degrees) {
+        platform::InkPicture& a = t.turned[static_cast<size_t>(degrees)];
+        if (!a) {
+            SDL_Surface* s = platform::turnSurface(t.source, degrees);
+            a = platform::InkPicture(sdl_, s);
+            SDL_FreeSurface(s);
+        }
+        return a;
     }
 
 private:
-    SDL_Texture* texture(SDL_Surface* s) {
-        SDL_Texture* t = SDL_CreateTextureFromSurface(sdl_, s);
-        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
-        return t;
-    }
     SDL_Renderer* sdl_;
     std::map<std::string, Text> texts_;
 };
@@ -328,6 +321,12 @@ public:
         for (auto& m : scene.movers) runs_.push_back(texts_.runsOf(*m.label, pixelScale_).front());
     }
 
+    // Every label's picture at every whole degree, made now.
+    void prepareTurns() {
+        for (auto& r : runs_)
+            for (int degrees = 0; degrees < 360; ++degrees) texts_.turned(*r.text, degrees);
+    }
+
     void draw(DrawCounts& counts) {
         SDL_Renderer* sdl = target_.sdl;
         clearTo(sdl, 0xFFFFFF);
@@ -352,17 +351,13 @@ public:
             for (const auto& run : line.runs) {
                 SDL_Surface* s = fonts.renderRun(run.text, run.format, pixelScale_);
                 if (!s) continue;
-                SDL_Texture* t = SDL_CreateTextureFromSurface(sdl, s);
-                SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(t, SDL_ScaleModeLinear);
+                const platform::InkPicture picture(sdl, s);
                 const double x = line.x + run.x, top = line.y + line.ascent - fonts.ascent(run.format);
                 const platform::Point p0 = sm.apply({x, top});
                 const platform::Point p1 = sm.apply({x + s->w / pixelScale_, top + s->h / pixelScale_});
                 const SDL_Rect dst = platform::pixelRect({static_cast<float>(p0.x), static_cast<float>(p0.y)},
                                                          {static_cast<float>(p1.x), static_cast<float>(p1.y)});
-                SDL_RenderCopy(sdl, t, nullptr, &dst);
-                ++counts.copies;
-                SDL_DestroyTexture(t);
+                counts.copies += picture.copy(sdl, dst, 255);
                 SDL_FreeSurface(s);
             }
         }

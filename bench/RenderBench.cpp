@@ -10,8 +10,10 @@
 #include "Reference.h"
 #include "platform/AssetLibrary.h"
 #include "platform/FontEngine.h"
+#include "platform/InkPicture.h"
 #include "platform/MovieClip.h"
 #include "platform/Runtime.h"
+#include "platform/SurfaceTurn.h"
 #include "platform/Tween.h"
 
 using namespace platform;
@@ -94,6 +96,26 @@ void BM_UnitMapFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_UnitMapFrame)->Arg(1080)->Arg(540)->UseManualTime()->Unit(benchmark::kMillisecond);
 
+// A game that has run a while has shown each word at every whole degree, so its turned
+// pictures are made before the timed frames, on both sides (as a child sees the game after its
+// first seconds; what making them costs is BM_TurnedWordPictures): the scene drawn once, so its
+// labels hold their runs' pictures, then every word at every degree on a stage of its own.
+void prepareTurns(bench::SoftwareTarget& target, Runtime& rt, bench::GameReference& reference) {
+    target.draw(rt.stage());
+    auto stage = make<Stage>(1080, 1920);
+    for (int word = 0; word < bench::GameScene::kWords; ++word) {
+        for (int degrees = 0; degrees < 360; ++degrees) {
+            auto field = bench::GameScene::wordLabel(word);
+            field->setX(200 + word * 90);
+            field->setY(200 + degrees * 4);
+            field->setRotation(degrees);
+            stage->addChild(field);
+        }
+    }
+    target.draw(*stage);
+    reference.prepareTurns();
+}
+
 // A game page (bench::GameScene): 400 animated clips with their word labels and a score that
 // changes every frame. With the first argument 1 every clip also turns.
 void BM_GameFrame(benchmark::State& state) {
@@ -107,6 +129,7 @@ void BM_GameFrame(benchmark::State& state) {
     }
     bench::GameScene scene(rt, spin);
     bench::GameReference reference(target, scene);
+    if (spin) prepareTurns(target, rt, reference);
     bench::DrawCounts counts;
     PairTiming timing;
     for (auto _ : state) {
@@ -130,6 +153,31 @@ BENCHMARK(BM_GameFrame)
     ->Args({1, 540})
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+
+// What a game pays on the first frames that show a word turned: the word's run turned to each
+// whole degree, its ink bands found and made a texture (bench::GameScene's third word, at the
+// render scale of a target `state.range(0)` pixels wide). The time is for one picture.
+void BM_TurnedWordPictures(benchmark::State& state) {
+    const double scale = static_cast<double>(state.range(0)) / 1080;
+    bench::SoftwareTarget target(static_cast<int>(state.range(0)), static_cast<int>(state.range(0)) * 16 / 9);
+    const auto field = bench::GameScene::wordLabel(2);
+    const auto& run = field->lines().front().runs.front();
+    SDL_Surface* source = FontEngine::instance().renderRun(run.text, run.format, scale);
+    if (!target.ok() || !source) {
+        state.SkipWithError("no software renderer or no font");
+        return;
+    }
+    int degrees = 0;
+    for (auto _ : state) {
+        SDL_Surface* turned = turnSurface(source, degrees);
+        const InkPicture picture(target.sdl, turned);
+        benchmark::DoNotOptimize(picture.texture());
+        SDL_FreeSurface(turned);
+        degrees = (degrees + 1) % 360;
+    }
+    SDL_FreeSurface(source);
+}
+BENCHMARK(BM_TurnedWordPictures)->Arg(1080)->Arg(540)->Unit(benchmark::kMicrosecond);
 
 // 1000 rectangles and 1000 short texts, all on the stage, through the display list...
 void BM_DisplayList1000RectsAndTexts(benchmark::State& state) {

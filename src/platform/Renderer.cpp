@@ -340,6 +340,18 @@ bool sameOwner(const std::weak_ptr<const void>& cached, const EventDispatcher& o
 
 const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
+// Upright and not mirrored: a texture over the quad (x, y, w, h) is a plain copy, the software
+// renderer's fastest way.
+bool isUprightCopy(const Matrix& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
+
+SDL_Rect uprightQuad(const Matrix& m, float x, float y, float w, float h) {
+    const Point p0 = m.apply({x, y}), p1 = m.apply({x + w, y + h});
+    return pixelRect({static_cast<float>(p0.x), static_cast<float>(p0.y)},
+                     {static_cast<float>(p1.x), static_cast<float>(p1.y)});
+}
+
+Uint8 alphaByte(double alpha) { return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
+
 }  // namespace
 
 // --- tessellation -------------------------------------------------------------------------
@@ -644,7 +656,7 @@ void Renderer::sweep() {
     for (auto it = pictures_.begin(); it != pictures_.end();) {
         RunPicture& t = *it->second;
         for (auto& a : t.angles)
-            if (a.texture && a.lastFrame + kIdleFrames < frame_) dropAngle(a);
+            if (a.picture && a.lastFrame + kIdleFrames < frame_) dropAngle(a);
         if (it->second.use_count() == 1) {  // no field's run holds it any more
             for (auto& a : t.angles) dropAngle(a);
             it = pictures_.erase(it);
@@ -868,14 +880,9 @@ void Renderer::drawGraphics(const void* key, const DisplayObject& owner, const G
 }
 
 void Renderer::drawQuad(SDL_Texture* tex, const Matrix& m, float x, float y, float w, float h, double alpha) {
-    const Uint8 a = static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255));
-    // Upright and not mirrored: a plain copy, the software renderer's fastest way.
-    if (m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0) {
-        const Point p0 = m.apply({x, y}), p1 = m.apply({x + w, y + h});
-        copyTexture(tex,
-                    pixelRect({static_cast<float>(p0.x), static_cast<float>(p0.y)},
-                              {static_cast<float>(p1.x), static_cast<float>(p1.y)}),
-                    a);
+    const Uint8 a = alphaByte(alpha);
+    if (isUprightCopy(m)) {
+        copyTexture(tex, uprightQuad(m, x, y, w, h), a);
         return;
     }
     const SDL_Color c{255, 255, 255, a};
@@ -899,6 +906,12 @@ void Renderer::copyTexture(SDL_Texture* tex, const SDL_Rect& dst, Uint8 alpha) {
     ++stats_.copies;
 }
 
+void Renderer::copyPicture(const InkPicture& picture, const SDL_Rect& dst, double alpha) {
+    const int copies = picture.copy(sdl_, dst, alphaByte(alpha), software_);
+    stats_.drawCalls += copies;
+    stats_.copies += copies;
+}
+
 // A turned run on the software renderer: the run's picture turned to the whole degree once
 // (shared by every field with the same text, format and scale) and then copied upright.
 bool Renderer::drawTurnedRun(TextRun& tr, const std::string& text, const TextFormat& format, double renderScale,
@@ -912,34 +925,27 @@ bool Renderer::drawTurnedRun(TextRun& tr, const std::string& text, const TextFor
     }
     if (!t.source) return false;
     RunPicture::Angle& angle = t.angles[static_cast<size_t>(*degrees)];
-    if (!angle.texture) {
+    if (!angle.picture) {
         SDL_Surface* turnedSurface = turnSurface(t.source, *degrees);
         if (!turnedSurface) return false;
-        angle.texture = SDL_CreateTextureFromSurface(sdl_, turnedSurface);
-        angle.w = turnedSurface->w;
-        angle.h = turnedSurface->h;
+        angle.picture = InkPicture(sdl_, turnedSurface);
         SDL_FreeSurface(turnedSurface);
-        if (!angle.texture) return false;
-        SDL_SetTextureBlendMode(angle.texture, SDL_BLENDMODE_BLEND);
-        SDL_SetTextureScaleMode(angle.texture, SDL_ScaleModeLinear);
-        turnedBytes_ += static_cast<std::size_t>(angle.w) * static_cast<std::size_t>(angle.h) * 4;
+        if (!angle.picture) return false;
+        turnedBytes_ += angle.picture.bytes();
         angle.lastFrame = frame_;
         ++stats_.textUploads;
         if (turnedBytes_ > kTurnedTextBudget) trimTurned();
-        if (!angle.texture) return false;  // trimmed at once: nothing to draw with
+        if (!angle.picture) return false;  // trimmed at once: nothing to draw with
     }
     angle.lastFrame = frame_;
     const double drawn = std::hypot(m.a, m.b) / renderScale;
     const Point centre = m.apply({x + tr.w / 2.0, y + tr.h / 2.0});
-    copyTexture(angle.texture, centredRect(centre, angle.w * drawn, angle.h * drawn),
-                static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)));
+    copyPicture(angle.picture,
+                centredRect(centre, angle.picture.width() * drawn, angle.picture.height() * drawn), alpha);
     return true;
 }
 
 Renderer::RunPicture::~RunPicture() {
-    if (texture) SDL_DestroyTexture(texture);
-    for (auto& a : angles)
-        if (a.texture) SDL_DestroyTexture(a.texture);
     if (source) SDL_FreeSurface(source);
 }
 
@@ -956,14 +962,8 @@ std::shared_ptr<Renderer::RunPicture> Renderer::runPicture(const std::string& te
     shared = std::make_shared<RunPicture>();
     shared->key = std::move(key);
     if (SDL_Surface* s = FontEngine::instance().renderRun(text, format, renderScale)) {
-        shared->texture = SDL_CreateTextureFromSurface(sdl_, s);
-        shared->w = s->w;
-        shared->h = s->h;
+        shared->upright = InkPicture(sdl_, s);
         SDL_FreeSurface(s);
-        if (shared->texture) {
-            SDL_SetTextureBlendMode(shared->texture, SDL_BLENDMODE_BLEND);
-            SDL_SetTextureScaleMode(shared->texture, SDL_ScaleModeLinear);
-        }
         ++stats_.textUploads;
     }
     return shared;
@@ -978,7 +978,7 @@ void Renderer::trimTurned() {
     std::vector<Use> uses;
     for (auto& [key, t] : pictures_)
         for (auto& a : t->angles)
-            if (a.texture) uses.push_back({a.lastFrame, &a});
+            if (a.picture) uses.push_back({a.lastFrame, &a});
     std::sort(uses.begin(), uses.end(), [](const Use& x, const Use& y) { return x.lastFrame < y.lastFrame; });
     for (const Use& u : uses) {
         if (turnedBytes_ <= kTurnedTextBudget / 4 * 3) break;
@@ -987,10 +987,9 @@ void Renderer::trimTurned() {
 }
 
 void Renderer::dropAngle(RunPicture::Angle& a) {
-    if (!a.texture) return;
-    SDL_DestroyTexture(a.texture);
-    a.texture = nullptr;
-    turnedBytes_ -= static_cast<std::size_t>(a.w) * static_cast<std::size_t>(a.h) * 4;
+    if (!a.picture) return;
+    turnedBytes_ -= a.picture.bytes();
+    a.picture = InkPicture();
 }
 
 void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
@@ -1033,8 +1032,8 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
                 TextRun tr;
                 tr.ascent = static_cast<float>(fonts.ascent(run.format));
                 tr.picture = runPicture(run.text, run.format, scale);
-                tr.w = static_cast<float>(tr.picture->w / scale);
-                tr.h = static_cast<float>(tr.picture->h / scale);
+                tr.w = static_cast<float>(tr.picture->upright.width() / scale);
+                tr.h = static_cast<float>(tr.picture->upright.height() / scale);
                 e.runs.push_back(std::move(tr));
             }
         }
@@ -1048,12 +1047,15 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
         for (const auto& run : line.runs) {
             if (run.text.empty()) continue;
             TextRun& tr = e.runs[k++];
-            if (!tr.picture->texture) continue;
+            if (!tr.picture->upright) continue;
             const float x = static_cast<float>(line.x + run.x);
             const float top = static_cast<float>(line.y + line.ascent - tr.ascent);
-            const bool turned = !(m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0);
-            if (turned && software_ && drawTurnedRun(tr, run.text, run.format, scale, m, x, top, alpha)) continue;
-            drawQuad(tr.picture->texture, m, x, top, tr.w, tr.h, alpha);
+            if (isUprightCopy(m)) {
+                copyPicture(tr.picture->upright, uprightQuad(m, x, top, tr.w, tr.h), alpha);
+                continue;
+            }
+            if (software_ && drawTurnedRun(tr, run.text, run.format, scale, m, x, top, alpha)) continue;
+            drawQuad(tr.picture->upright.texture(), m, x, top, tr.w, tr.h, alpha);
         }
     }
 

@@ -30,6 +30,7 @@
 
 #include "Geometry.h"
 #include "Graphics.h"
+#include "InkPicture.h"
 #include "Viewport.h"
 
 namespace platform {
@@ -147,7 +148,7 @@ public:
         int drawCalls = 0;  // calls sent to SDL: geometry batches, rectangle fills and copies
         int triangles = 0;
         int rects = 0;  // upright rectangles filled as rectangles
-        int copies = 0;  // textures copied upright (text runs, images)
+        int copies = 0;  // textures copied upright (images, text runs band by band)
         int textUploads = 0;  // text runs rendered to textures this frame
     };
     const Stats& stats() const { return stats_; }
@@ -176,15 +177,14 @@ private:
     // with the same text and format (a game's many labels with the same word blit from one
     // texture). On the software renderer it is also kept turned to whole degrees, as that
     // renderer would otherwise sample the texture along long diagonal triangles every frame.
+    // Both are copied band by band over their ink (InkPicture).
     struct RunPicture {
         struct Angle {
-            SDL_Texture* texture = nullptr;
-            int w = 0, h = 0;
+            InkPicture picture;
             std::uint64_t lastFrame = 0;
         };
         std::string key;
-        SDL_Texture* texture = nullptr;
-        int w = 0, h = 0;  // pixels
+        InkPicture upright;
         SDL_Surface* source = nullptr;  // rendered again on the first turn, kept for the others
         std::vector<Angle> angles;  // by whole degree, once turned
         RunPicture() = default;
@@ -231,6 +231,7 @@ private:
     // The texture over the quad (x, y, w, h) of local coordinates.
     void drawQuad(SDL_Texture* tex, const Matrix& m, float x, float y, float w, float h, double alpha);
     void copyTexture(SDL_Texture* tex, const SDL_Rect& dst, Uint8 alpha);
+    void copyPicture(const InkPicture& picture, const SDL_Rect& dst, double alpha);
     void setClip(const ClipRect& c);
     void sweep();
     static void destroyTiles(ImageEntry& e);

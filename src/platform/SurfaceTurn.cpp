@@ -3,24 +3,53 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 namespace platform {
 
 namespace {
 
-// Premultiplied colour of one source pixel; outside the picture it is transparent.
+// Premultiplied colour of one source pixel.
 struct Premultiplied {
     float a = 0, r = 0, g = 0, b = 0;
 };
 
-Premultiplied pixelAt(const SDL_Surface* s, int x, int y) {
-    if (x < 0 || y < 0 || x >= s->w || y >= s->h) return {};
-    const auto* row =
-        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
-    const std::uint32_t p = row[x];
-    const float a = static_cast<float>(p >> 24) / 255.0f;
-    return {a, a * static_cast<float>((p >> 16) & 0xFF), a * static_cast<float>((p >> 8) & 0xFF),
-            a * static_cast<float>(p & 0xFF)};
+// The source premultiplied once, with a transparent pixel all round, so that sampling needs no
+// bounds checks.
+class PaddedSource {
+public:
+    explicit PaddedSource(const SDL_Surface* s) : w_(s->w + 2), pixels_(static_cast<size_t>(w_) * (s->h + 2)) {
+        for (int y = 0; y < s->h; ++y) {
+            const auto* row =
+                reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch);
+            Premultiplied* out = &pixels_[static_cast<size_t>(y + 1) * w_ + 1];
+            for (int x = 0; x < s->w; ++x) {
+                const std::uint32_t p = row[x];
+                const float a = static_cast<float>(p >> 24) / 255.0f;
+                out[x] = {a, a * static_cast<float>((p >> 16) & 0xFF), a * static_cast<float>((p >> 8) & 0xFF),
+                          a * static_cast<float>(p & 0xFF)};
+            }
+        }
+    }
+    // Source pixel (x, y), for x and y from -1 to the source's size.
+    const Premultiplied& at(int x, int y) const { return pixels_[static_cast<size_t>(y + 1) * w_ + (x + 1)]; }
+
+private:
+    int w_;
+    std::vector<Premultiplied> pixels_;
+};
+
+// std::lround and std::floor for the values met here, without a library call per pixel: the
+// same results, so the pictures do not change.
+std::uint32_t roundedByte(float v) {  // v >= 0
+    const auto whole = static_cast<std::uint32_t>(v);
+    const std::uint32_t r = whole + (v - static_cast<float>(whole) >= 0.5f ? 1 : 0);
+    return std::min<std::uint32_t>(r, 255);
+}
+
+int floorOf(double v) {  // |v| far below the int range
+    const int t = static_cast<int>(v);
+    return v < t ? t - 1 : t;
 }
 
 }  // namespace
@@ -34,6 +63,7 @@ SDL_Surface* turnSurface(const SDL_Surface* source, int degrees) {
     const int h = static_cast<int>(std::ceil(std::abs(sw * sn) + std::abs(sh * cs) - 1e-9)) + 2;
     SDL_Surface* out = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_ARGB8888);
     if (!out) return nullptr;
+    const PaddedSource src(source);
     const double scx = sw / 2.0, scy = sh / 2.0, ocx = w / 2.0, ocy = h / 2.0;
     for (int y = 0; y < h; ++y) {
         auto* row = reinterpret_cast<std::uint32_t*>(static_cast<std::uint8_t*>(out->pixels) + y * out->pitch);
@@ -46,10 +76,16 @@ SDL_Surface* turnSurface(const SDL_Surface* source, int degrees) {
                 row[x] = 0;
                 continue;
             }
-            const int x0 = static_cast<int>(std::floor(fx)), y0 = static_cast<int>(std::floor(fy));
+            const int x0 = floorOf(fx), y0 = floorOf(fy);
             const float tx = static_cast<float>(fx - x0), ty = static_cast<float>(fy - y0);
-            const Premultiplied p00 = pixelAt(source, x0, y0), p10 = pixelAt(source, x0 + 1, y0);
-            const Premultiplied p01 = pixelAt(source, x0, y0 + 1), p11 = pixelAt(source, x0 + 1, y0 + 1);
+            const Premultiplied& p00 = src.at(x0, y0);
+            const Premultiplied& p10 = src.at(x0 + 1, y0);
+            const Premultiplied& p01 = src.at(x0, y0 + 1);
+            const Premultiplied& p11 = src.at(x0 + 1, y0 + 1);
+            if (p00.a == 0 && p10.a == 0 && p01.a == 0 && p11.a == 0) {  // most of a word's box
+                row[x] = 0;
+                continue;
+            }
             auto mix = [&](float Premultiplied::*c) {
                 const float top = p00.*c + (p10.*c - p00.*c) * tx;
                 const float bottom = p01.*c + (p11.*c - p01.*c) * tx;
@@ -60,10 +96,8 @@ SDL_Surface* turnSurface(const SDL_Surface* source, int degrees) {
                 row[x] = 0;
                 continue;
             }
-            auto channel = [&](float value) {
-                return static_cast<std::uint32_t>(std::clamp(std::lround(value / a), 0L, 255L));
-            };
-            row[x] = static_cast<std::uint32_t>(std::clamp(std::lround(a * 255.0f), 0L, 255L)) << 24 |
+            auto channel = [&](float value) { return roundedByte(value / a); };
+            row[x] = roundedByte(a * 255.0f) << 24 |
                 channel(mix(&Premultiplied::r)) << 16 | channel(mix(&Premultiplied::g)) << 8 |
                 channel(mix(&Premultiplied::b));
         }
