@@ -24,8 +24,8 @@ std::vector<SDL_Rect> inkBands(const SDL_Surface* picture) {
     if (!picture || !picture->format || picture->format->format != SDL_PIXELFORMAT_ARGB8888) return out;
     std::vector<InkRow> rows;
     for (int y = 0; y < picture->h; ++y) {
-        const auto* px =
-            reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture->pixels) + y * picture->pitch);
+        const auto* px = reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(picture->pixels) +
+                                                                y * picture->pitch);
         int x0 = 0, x1 = picture->w;
         while (x0 < x1 && (px[x0] >> 24) == 0) ++x0;
         while (x1 > x0 && (px[x1 - 1] >> 24) == 0) --x1;

@@ -940,8 +940,8 @@ bool Renderer::drawTurnedRun(TextRun& tr, const std::string& text, const TextFor
     angle.lastFrame = frame_;
     const double drawn = std::hypot(m.a, m.b) / renderScale;
     const Point centre = m.apply({x + tr.w / 2.0, y + tr.h / 2.0});
-    copyPicture(angle.picture,
-                centredRect(centre, angle.picture.width() * drawn, angle.picture.height() * drawn), alpha);
+    copyPicture(angle.picture, centredRect(centre, angle.picture.width() * drawn, angle.picture.height() * drawn),
+                alpha);
     return true;
 }
 

@@ -97,9 +97,8 @@ SDL_Surface* turnSurface(const SDL_Surface* source, int degrees) {
                 continue;
             }
             auto channel = [&](float value) { return roundedByte(value / a); };
-            row[x] = roundedByte(a * 255.0f) << 24 |
-                channel(mix(&Premultiplied::r)) << 16 | channel(mix(&Premultiplied::g)) << 8 |
-                channel(mix(&Premultiplied::b));
+            row[x] = roundedByte(a * 255.0f) << 24 | channel(mix(&Premultiplied::r)) << 16 |
+                channel(mix(&Premultiplied::g)) << 8 | channel(mix(&Premultiplied::b));
         }
     }
     return out;

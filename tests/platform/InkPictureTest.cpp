@@ -104,8 +104,8 @@ TEST(InkPicture, CopiedByBandsDrawsTheSamePixelsAsOneWholeCopy) {
         int x, y;
         double scale;
     };
-    const Case cases[] = {{0, 255, 20, 30, 1},  {0, 128, 20, 30, 1},  {0, 255, 120, -8, 1}, {33, 255, 40, 20, 1},
-                          {33, 90, 40, 20, 1},  {212, 255, -20, 70, 1}, {90, 255, 60, 10, 1}, {40, 255, 30, 20, 1.4}};
+    const Case cases[] = {{0, 255, 20, 30, 1}, {0, 128, 20, 30, 1},    {0, 255, 120, -8, 1}, {33, 255, 40, 20, 1},
+                          {33, 90, 40, 20, 1}, {212, 255, -20, 70, 1}, {90, 255, 60, 10, 1}, {40, 255, 30, 20, 1.4}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.degrees) + " degrees, alpha " + std::to_string(c.alpha) + " at " +
                      std::to_string(c.x) + "," + std::to_string(c.y) + " scaled " + std::to_string(c.scale));
