@@ -126,7 +126,7 @@ void BM_ScanAppArt(benchmark::State& state) {
     for (auto _ : state) {
         for (const auto& [source, text] : files) {
             platform::SymbolFileScan scan(text, source);
-            benchmark::DoNotOptimize(scan.items().size());
+            benchmark::DoNotOptimize(scan.names().size());
         }
     }
 }

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <future>
 #include <iostream>
 #include <memory>
 #include <thread>
@@ -112,6 +113,10 @@ void deliverEvent(const SDL_Event& e, platform::Runtime& rt, const platform::Vie
 
 int runApp(const app::Options& o) {
     const auto& cfg = platform::appConfig();
+    // The art is looked over on a second thread while SDL opens the window and its renderer:
+    // neither needs the other, and the first page waits for both.
+    auto art =
+        std::async(std::launch::async, [dir = cfg.assetDir] { return std::make_unique<platform::AssetLibrary>(dir); });
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -143,7 +148,7 @@ int runApp(const app::Options& o) {
         platform::SdlMixerBackend::Log{},
         o.headless ? platform::SdlMixerBackend::Device::None : platform::SdlMixerBackend::Device::Open);
     s.browser = std::make_unique<platform::SystemBrowser>();
-    s.assets = std::make_unique<platform::AssetLibrary>(cfg.assetDir);
+    s.assets = art.get();
     s.random = std::make_unique<platform::Random>(static_cast<std::uint64_t>(wallMs()));
     // The art is read symbol by symbol as pages need it, and a symbol's faults are told when it
     // is first read: checking the whole art here would read all of it before the first frame.

@@ -81,10 +81,10 @@ constexpr std::uint32_t kPlaceholderInk = 0xFF00FF;
 }  // namespace
 
 // One symbol file as loaded: scanned for its symbols' names, each symbol read in full once
-// (by whichever library asks first) and then shared.
+// (by whichever library asks first) and then shared. Symbols are by their place in the names.
 struct AssetLibrary::ArtFile {
     ArtFile(std::string text, std::string source, std::string folder)
-        : scan(std::move(text), std::move(source)), dir(std::move(folder)), reads(scan.items().size()) {}
+        : scan(std::move(text), std::move(source)), dir(std::move(folder)), reads(scan.names().size()) {}
 
     struct Read {
         std::once_flag once;
@@ -94,10 +94,10 @@ struct AssetLibrary::ArtFile {
         std::vector<std::string> missingFiles;  // of the files it names (not for a second definition)
     };
 
-    const Read& read(std::size_t item) const {
-        Read& r = reads[item];
+    const Read& read(std::size_t name) const {
+        Read& r = reads[name];
         std::call_once(r.once, [&] {
-            auto parsed = scan.read(item, r.errors);
+            auto parsed = scan.readName(name, r.errors);
             if (!parsed) return;
             r.line = parsed->line;
             if (!dir.empty()) {
@@ -116,7 +116,7 @@ struct AssetLibrary::ArtFile {
 
     SymbolFileScan scan;
     std::string dir;  // the assets folder whose files the symbols name
-    mutable std::vector<Read> reads;  // by item
+    mutable std::vector<Read> reads;  // by name
 };
 
 // What reading one art folder gave: read once per process and shared by every library made
@@ -177,7 +177,7 @@ std::string AssetLibrary::defaultDirectory() { return TAMSEL_ASSET_DIR; }
 void AssetLibrary::loadDirectory() {
     std::error_code ec;
     if (!fs::is_directory(dir_, ec)) {
-        loads_.push_back({nullptr, {dir_ + ": the assets folder does not exist"}, {}});
+        loads_.push_back({nullptr, {dir_ + ": the assets folder does not exist"}, {}, {}});
         return;
     }
     // Files in name order, so that which of two duplicates wins never depends on the disk.
@@ -192,7 +192,7 @@ void AssetLibrary::loadDirectory() {
         std::string source = "symbols/" + f.filename().string();
         auto text = readWholeFile(f);
         if (!text) {
-            loads_.push_back({nullptr, {source + ": cannot be read"}, {}});
+            loads_.push_back({nullptr, {source + ": cannot be read"}, {}, {}});
             continue;
         }
         addFile(std::make_shared<const ArtFile>(std::move(*text), std::move(source), dir_));
@@ -207,13 +207,10 @@ void AssetLibrary::loadDirectory() {
         } else {
             SoundFile parsed = parseSoundFile(*text, "sounds.xml");
             sounds.faults = std::move(parsed.errors);
-            for (auto& s : parsed.sounds) {
-                if (!fs::is_regular_file(fs::path(dir_) / s.file, ec))
-                    sounds.faults.push_back("sounds.xml: sound " + s.name + ": file " + s.file + " is missing");
-                sounds_[s.name] = std::move(s);
-            }
+            for (auto& s : parsed.sounds) sounds_[s.name] = s;
+            sounds.sounds = std::move(parsed.sounds);  // their files are looked for with the errors
         }
-        if (!sounds.faults.empty()) loads_.push_back(std::move(sounds));
+        if (!sounds.faults.empty() || !sounds.sounds.empty()) loads_.push_back(std::move(sounds));
     }
 }
 
@@ -224,11 +221,10 @@ void AssetLibrary::loadSymbols(std::string_view xml, const std::string& source) 
 
 // Indexes the file's symbols; the first definition of a name stays.
 void AssetLibrary::addFile(const std::shared_ptr<const ArtFile>& file) {
-    const auto& items = file->scan.items();
-    Load load{file, {}, std::vector<std::optional<std::string>>(items.size())};
-    for (std::size_t i = 0; i < items.size(); ++i) {
-        if (!items[i].error.empty()) continue;
-        const std::string& name = items[i].name;
+    const auto& names = file->scan.names();
+    Load load{file, {}, std::vector<std::optional<std::string>>(names.size()), {}};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const std::string& name = names[i];
         if (auto it = symbols_.find(name); it != symbols_.end())
             load.firstIn[i] = it->second->source;
         else if (auto u = unread_.find(name); u != unread_.end())
@@ -245,23 +241,30 @@ std::vector<std::string> AssetLibrary::loadErrors() const {
     std::vector<std::string> out;
     for (const Load& load : loads_) {
         out.insert(out.end(), load.faults.begin(), load.faults.end());
+        std::error_code ec;
+        for (const SoundDef& s : load.sounds) {
+            if (!fs::is_regular_file(fs::path(dir_) / s.file, ec))
+                out.push_back("sounds.xml: sound " + s.name + ": file " + s.file + " is missing");
+        }
         if (!load.file) continue;
-        const auto& items = load.file->scan.items();
+        const SymbolFileScan& scan = load.file->scan;
+        const auto& items = scan.items();
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (!items[i].error.empty()) {
                 out.push_back(items[i].error);
-                continue;
+            } else if (const std::size_t k = scan.nameOfItem(i); k != SymbolFileScan::npos) {
+                const auto& errors = load.file->read(k).errors;
+                out.insert(out.end(), errors.begin(), errors.end());
             }
-            const auto& errors = load.file->read(i).errors;
-            out.insert(out.end(), errors.begin(), errors.end());
         }
         for (std::size_t i = 0; i < items.size(); ++i) {
-            if (!items[i].error.empty()) continue;
-            const ArtFile::Read& r = load.file->read(i);
+            const std::size_t k = scan.nameOfItem(i);
+            if (k == SymbolFileScan::npos) continue;
+            const ArtFile::Read& r = load.file->read(k);
             if (!r.def) continue;
-            if (load.firstIn[i]) {
+            if (load.firstIn[k]) {
                 out.push_back(r.def->source + ":" + std::to_string(r.line) + ": symbol " + r.def->name +
-                              ": defined again (first in " + *load.firstIn[i] + ")");
+                              ": defined again (first in " + *load.firstIn[k] + ")");
             } else {
                 out.insert(out.end(), r.missingFiles.begin(), r.missingFiles.end());
             }
@@ -351,7 +354,7 @@ std::shared_ptr<const SymbolDef> AssetLibrary::symbol(const std::string& name) c
 std::shared_ptr<const SymbolDef> AssetLibrary::take(std::map<std::string, Unread, std::less<>>::iterator at,
                                                     bool tell) const {
     const std::string name = at->first;
-    const ArtFile::Read& r = at->second.file->read(at->second.item);
+    const ArtFile::Read& r = at->second.file->read(at->second.name);
     unread_.erase(at);
     // A fault in a symbol the app uses is told when the symbol is first read (the whole art is
     // checked when the errors are asked for, as the art's test does).

@@ -69,14 +69,16 @@ private:
     // A symbol of a file not yet read in full.
     struct Unread {
         std::shared_ptr<const ArtFile> file;
-        std::size_t item = 0;
+        std::size_t name = 0;  // its place among the file's names
     };
-    // What one load gave, in load order: a symbol file, or faults found outside one.
+    // What one load gave, in load order: a symbol file, the sound list, or faults found outside
+    // a file.
     struct Load {
         std::shared_ptr<const ArtFile> file;
         std::vector<std::string> faults;
-        // By item of the file: for a second definition of a name, where the first came from.
+        // By name of the file: for a second definition of a name, where the first came from.
         std::vector<std::optional<std::string>> firstIn;
+        std::vector<SoundDef> sounds;  // of the sound list: their files are checked with the errors
     };
     void loadDirectory();
     void addFile(const std::shared_ptr<const ArtFile>& file);

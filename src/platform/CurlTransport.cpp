@@ -110,9 +110,21 @@ bool mayHaveReached(CURL* easy, CURLcode code, bool timedOut) {
 struct CurlTransport::Impl {
     HttpSettings settings;
     CURLM* multi = nullptr;
+    bool multiTried = false;
     std::map<std::uint64_t, std::shared_ptr<Transfer>> transfers;
     std::vector<std::uint64_t> failedAtStart;
     std::uint64_t nextId = 0;
+
+    // curl, and the TLS library under it, are set up for the first request: a start whose
+    // first page sends nothing does not wait for them.
+    CURLM* openMulti() {
+        if (!multiTried) {
+            multiTried = true;
+            globalInit();
+            multi = curl_multi_init();
+        }
+        return multi;
+    }
 
     void release(Transfer& t) {
         if (t.easy) {
@@ -225,9 +237,7 @@ struct CurlTransport::Impl {
 };
 
 CurlTransport::CurlTransport(HttpSettings settings) : impl_(std::make_unique<Impl>()) {
-    globalInit();
     impl_->settings = std::move(settings);
-    impl_->multi = curl_multi_init();
 }
 
 CurlTransport::~CurlTransport() {
@@ -247,7 +257,7 @@ std::uint64_t CurlTransport::start(const HttpRequest& req, HttpCallbacks cb) {
     const std::string scheme = urlScheme(req.url);
     if (scheme != "http" && scheme != "https") {
         t->startError = "unsupported scheme: " + (scheme.empty() ? std::string("none") : scheme);
-    } else if (!impl_->multi || !(t->easy = curl_easy_init())) {
+    } else if (!impl_->openMulti() || !(t->easy = curl_easy_init())) {
         t->startError = "failed: no transfer handle";
     } else if (!impl_->setUp(*t, req) || curl_multi_add_handle(impl_->multi, t->easy) != CURLM_OK) {
         t->startError = "failed: the request could not be set up";

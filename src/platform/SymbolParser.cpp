@@ -1,10 +1,12 @@
 #include "SymbolParser.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
 #include <limits>
+#include <mutex>
 #include <pugixml.hpp>
 #include <set>
 
@@ -783,38 +785,166 @@ bool isSafeRelativePath(std::string_view path) {
     return true;
 }
 
+namespace {
+
+bool isXmlSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+
+// The characters of an element's or attribute's name, by byte: 1 may start one, 2 only follow.
+constexpr std::array<std::uint8_t, 256> kNameChars = [] {
+    std::array<std::uint8_t, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        if ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':')
+            t[c] = 1;
+        else if ((c >= '0' && c <= '9') || c == '-' || c == '.')
+            t[c] = 2;
+    }
+    return t;
+}();
+bool isNameStart(char c) { return kNameChars[static_cast<unsigned char>(c)] == 1; }
+bool isNameChar(char c) { return kNameChars[static_cast<unsigned char>(c)] != 0; }
+
+// The names of a symbol file's symbols, found by looking over its text without building its
+// tree. Only a plainly written file is looked over: elements, attributes, text, comments and
+// CDATA, with an XML declaration at the top. It is held to the rules the XML reader enforces,
+// or stricter ones (ASCII names, spaces between attributes, no '<' in a value, no entity or line
+// break in a symbol's name), so a file it takes is one the reader takes, with the same symbols.
+// Anything else gives nothing, and the file is then read in full.
+std::optional<std::vector<std::string>> plainSymbolNames(std::string_view s) {
+    if (s.find('\0') != std::string_view::npos) return std::nullopt;
+    const std::size_t n = s.size();
+    std::size_t i = 0;
+    auto skipSpace = [&] {
+        while (i < n && isXmlSpace(s[i])) ++i;
+    };
+    auto readName = [&]() -> std::string_view {
+        if (i >= n || !isNameStart(s[i])) return {};
+        const std::size_t from = i;
+        while (i < n && isNameChar(s[i])) ++i;
+        return s.substr(from, i - from);
+    };
+    auto skipPast = [&](std::string_view end) {
+        const auto at = s.find(end, i);
+        if (at == std::string_view::npos) return false;
+        i = at + end.size();
+        return true;
+    };
+    if (s.substr(0, 5) == "<?xml" && n > 5 && isXmlSpace(s[5]) && !skipPast("?>")) return std::nullopt;
+
+    std::vector<std::string_view> open;  // the elements entered, outermost first
+    std::vector<std::string> names;
+    bool rootSeen = false, rootIsSymbols = false;
+    for (;;) {
+        // Text, values and names are short: a plain loop beats a library call per piece.
+        std::size_t lt = i;
+        while (lt < n && s[lt] != '<') ++lt;
+        if (lt == n) lt = std::string_view::npos;
+        if (open.empty()) {  // outside the root only spaces (and comments) may stand
+            const auto text = s.substr(i, lt == std::string_view::npos ? n - i : lt - i);
+            if (!trim(text).empty()) return std::nullopt;
+        }
+        if (lt == std::string_view::npos) break;
+        i = lt;
+        if (i + 1 < n && s[i + 1] == '!' && s.compare(i, 4, "<!--") == 0) {
+            i += 4;
+            if (!skipPast("-->")) return std::nullopt;
+            continue;
+        }
+        if (i + 1 < n && s[i + 1] == '!' && s.compare(i, 9, "<![CDATA[") == 0) {
+            if (open.empty()) return std::nullopt;
+            i += 9;
+            if (!skipPast("]]>")) return std::nullopt;
+            continue;
+        }
+        if (i + 1 < n && s[i + 1] == '/') {
+            i += 2;
+            const auto name = readName();
+            skipSpace();
+            if (open.empty() || name != open.back() || i >= n || s[i] != '>') return std::nullopt;
+            ++i;
+            open.pop_back();
+            continue;
+        }
+        ++i;
+        const auto name = readName();
+        if (name.empty() || (open.empty() && rootSeen)) return std::nullopt;  // '<?', '<!', a second root
+        std::optional<std::string_view> nameValue;
+        for (;;) {
+            const std::size_t before = i;
+            skipSpace();
+            if (i >= n) return std::nullopt;
+            if (s[i] == '>' || s[i] == '/') break;
+            const auto attr = i == before ? std::string_view() : readName();
+            skipSpace();
+            if (attr.empty() || i >= n || s[i] != '=') return std::nullopt;
+            ++i;
+            skipSpace();
+            if (i >= n || (s[i] != '"' && s[i] != '\'')) return std::nullopt;
+            const char quote = s[i];
+            std::size_t close = i + 1;
+            while (close < n && s[close] != quote && s[close] != '<') ++close;
+            if (close >= n || s[close] != quote) return std::nullopt;
+            const auto value = s.substr(i + 1, close - i - 1);
+            i = close + 1;
+            if (attr == "name" && !nameValue) nameValue = value;  // the reader takes the first
+        }
+        const bool empty = s[i] == '/';
+        if (empty && (++i >= n || s[i] != '>')) return std::nullopt;
+        ++i;
+        if (open.empty()) {
+            rootSeen = true;
+            rootIsSymbols = name == "symbols";
+        } else if (open.size() == 1 && rootIsSymbols && name == "symbol" && nameValue) {
+            if (nameValue->find_first_of("&\t\r\n") != std::string_view::npos) return std::nullopt;
+            if (!trim(*nameValue).empty()) names.emplace_back(*nameValue);
+        }
+        if (!empty) open.push_back(name);
+    }
+    if (!rootSeen || !open.empty()) return std::nullopt;
+    return names;
+}
+
+}  // namespace
+
 struct SymbolFileScan::Impl {
     std::string text;
     std::string source;
+    std::once_flag once;  // the file read in full
+    std::once_flag matched;  // the names matched to the items
     pugi::xml_document doc;
     std::vector<std::ptrdiff_t> lineEnds;
+    std::vector<Item> items;
     std::vector<pugi::xml_node> nodes;  // by item; empty for an error
+    std::vector<std::size_t> itemOfName;  // by name; npos when the reading has no such symbol
+    std::vector<std::size_t> nameOfItem;  // by item; npos for an error or a symbol not named
+
+    const std::vector<Item>& readAllOnce() {
+        std::call_once(once, [this] { readAll(); });
+        return items;
+    }
+    void readAll();
 };
 
-SymbolFileScan::SymbolFileScan(std::string xml, std::string source) : impl_(std::make_unique<Impl>()) {
-    Impl& f = *impl_;
-    f.text = std::move(xml);
-    f.source = std::move(source);
-    f.lineEnds = lineEndsOf(f.text);
+void SymbolFileScan::Impl::readAll() {
+    lineEnds = lineEndsOf(text);
     std::vector<std::string> errors;
-    Ctx ctx{f.text, f.source, errors, {}, f.lineEnds};
+    Ctx ctx{text, source, errors, {}, lineEnds};
     // Errors found so far become items, so that they keep their place among the symbols.
     auto flush = [&] {
         for (auto& e : errors) {
-            items_.push_back({std::move(e), {}});
-            f.nodes.emplace_back();
+            items.push_back({std::move(e), {}});
+            nodes.emplace_back();
         }
         errors.clear();
     };
     // Parsed where it lies (the line ends are found before the parser writes into it).
-    const auto res = f.doc.load_buffer_inplace(f.text.data(), f.text.size(), pugi::parse_default, pugi::encoding_utf8);
+    const auto res = doc.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!res) {
-        errors.push_back(f.source + ":" + std::to_string(ctx.lineOfOffset(res.offset)) +
+        errors.push_back(source + ":" + std::to_string(ctx.lineOfOffset(res.offset)) +
                          ": not a readable symbol file: " + res.description());
         flush();
         return;
     }
-    auto root = f.doc.document_element();
+    auto root = doc.document_element();
     if (std::string_view(root.name()) != "symbols") {
         ctx.error(root, "the root element must be <symbols>");
         flush();
@@ -837,21 +967,68 @@ SymbolFileScan::SymbolFileScan(std::string xml, std::string source) : impl_(std:
             continue;
         }
         flush();
-        items_.push_back({{}, std::string(name)});
-        f.nodes.push_back(c);
+        items.push_back({{}, std::string(name)});
+        nodes.push_back(c);
     }
     flush();
+}
+
+SymbolFileScan::SymbolFileScan(std::string xml, std::string source) : impl_(std::make_unique<Impl>()) {
+    impl_->source = std::move(source);
+    if (auto names = plainSymbolNames(xml)) {
+        names_ = std::move(*names);
+        plain_ = true;
+    }
+    impl_->text = std::move(xml);
+    if (plain_) return;
+    // Not plainly written: read in full now, and its names are those the reading found.
+    for (const Item& item : impl_->readAllOnce())
+        if (item.error.empty()) names_.push_back(item.name);
 }
 
 SymbolFileScan::~SymbolFileScan() = default;
 
 const std::string& SymbolFileScan::source() const { return impl_->source; }
 
-std::optional<ParsedSymbol> SymbolFileScan::read(std::size_t item, std::vector<std::string>& errors) const {
+const SymbolFileScan::Impl& SymbolFileScan::read() const {
     Impl& f = *impl_;
+    std::call_once(f.matched, [&] {
+        f.readAllOnce();
+        // The names were found before the reading: each is matched to its item in order (the
+        // same list, unless the look over the text and the reading disagree).
+        f.nameOfItem.assign(f.items.size(), npos);
+        f.itemOfName.assign(names_.size(), npos);
+        std::size_t next = 0;
+        for (std::size_t k = 0; k < names_.size(); ++k) {
+            std::size_t i = next;
+            while (i < f.items.size() && (!f.items[i].error.empty() || f.items[i].name != names_[k])) ++i;
+            if (i == f.items.size()) continue;
+            f.itemOfName[k] = i;
+            f.nameOfItem[i] = k;
+            next = i + 1;
+        }
+    });
+    return f;
+}
+
+const std::vector<SymbolFileScan::Item>& SymbolFileScan::items() const { return read().items; }
+
+std::size_t SymbolFileScan::nameOfItem(std::size_t item) const {
+    const Impl& f = read();
+    return item < f.nameOfItem.size() ? f.nameOfItem[item] : npos;
+}
+
+std::optional<ParsedSymbol> SymbolFileScan::readItem(std::size_t item, std::vector<std::string>& errors) const {
+    Impl& f = *impl_;
+    read();
     if (item >= f.nodes.size() || !f.nodes[item]) return std::nullopt;
     Ctx ctx{f.text, f.source, errors, {}, f.lineEnds};
     return parseSymbol(ctx, f.nodes[item]);
+}
+
+std::optional<ParsedSymbol> SymbolFileScan::readName(std::size_t name, std::vector<std::string>& errors) const {
+    const Impl& f = read();
+    return name < f.itemOfName.size() ? readItem(f.itemOfName[name], errors) : std::nullopt;
 }
 
 SymbolFile parseSymbolFile(std::string_view xml, const std::string& source) {
@@ -861,7 +1038,7 @@ SymbolFile parseSymbolFile(std::string_view xml, const std::string& source) {
         const auto& item = scan.items()[i];
         if (!item.error.empty()) {
             out.errors.push_back(item.error);
-        } else if (auto s = scan.read(i, out.errors)) {
+        } else if (auto s = scan.readItem(i, out.errors)) {
             out.symbols.push_back(std::move(*s));
         }
     }

@@ -33,8 +33,10 @@ struct SymbolFile {
 SymbolFile parseSymbolFile(std::string_view xml, const std::string& source);
 
 // A symbol file read as far as the names of its symbols, each symbol read in full only when
-// asked for (a page needs a few of the art's hundreds of symbols). Reading every item in order
-// gives what parseSymbolFile gives.
+// asked for (a page needs a few of the art's hundreds of symbols). A plainly written file is at
+// first only looked over for the names; its XML is read when one of its symbols or its faults
+// are first asked for. Reading every item in order gives what parseSymbolFile gives. Every call
+// is safe from several threads at once.
 class SymbolFileScan {
 public:
     SymbolFileScan(std::string xml, std::string source);
@@ -42,21 +44,33 @@ public:
     SymbolFileScan(const SymbolFileScan&) = delete;
     SymbolFileScan& operator=(const SymbolFileScan&) = delete;
 
-    // The file's symbols and the faults found outside them, in the file's order.
+    static constexpr std::size_t npos = static_cast<std::size_t>(-1);
+
+    // The names of the file's symbols in the file's order (a name may come twice).
+    const std::vector<std::string>& names() const { return names_; }
+    // Whether the names were found by looking over the text alone (the file is plainly written).
+    bool plain() const { return plain_; }
+    const std::string& source() const;
+
+    // The file's symbols and the faults found outside them, in the file's order (reads the file).
     struct Item {
         std::string error;  // a fault of the file, or empty for a symbol
         std::string name;  // the symbol's name
     };
-    const std::vector<Item>& items() const { return items_; }
-    const std::string& source() const;
-    // The symbol of item `item` read in full; its faults are appended to `errors`. Safe to call
-    // from several threads at once.
-    std::optional<ParsedSymbol> read(std::size_t item, std::vector<std::string>& errors) const;
+    const std::vector<Item>& items() const;
+    // Which of names() a symbol item is; npos for an error.
+    std::size_t nameOfItem(std::size_t item) const;
+    // A symbol read in full, by item or by its place in names(); its faults are appended to
+    // `errors`.
+    std::optional<ParsedSymbol> readItem(std::size_t item, std::vector<std::string>& errors) const;
+    std::optional<ParsedSymbol> readName(std::size_t name, std::vector<std::string>& errors) const;
 
 private:
     struct Impl;
+    const Impl& read() const;
     std::unique_ptr<Impl> impl_;
-    std::vector<Item> items_;
+    std::vector<std::string> names_;
+    bool plain_ = false;
 };
 
 struct SoundFile {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -313,6 +314,67 @@ TEST(SymbolParser, ReportsBrokenFilesAndWhatCannotBeASymbol) {
         "symbols/a.xml");
     ASSERT_EQ(f.errors.size(), 1u);
     EXPECT_EQ(f.errors[0].rfind("symbols/a.xml:4: symbol $a: bad fill=\"x\"", 0), 0u) << f.errors[0];
+}
+
+// The start looks a plainly written file over for its symbols' names and reads it later; the
+// names must be the reader's, and anything the look over cannot be sure of is read at once.
+TEST(SymbolParser, TheLookOverAFileFindsTheNamesItsReadingFinds) {
+    auto namesRead = [](const SymbolFileScan& scan) {
+        std::vector<std::string> out;
+        for (const auto& item : scan.items())
+            if (item.error.empty()) out.push_back(item.name);
+        return out;
+    };
+    const struct {
+        const char* xml;
+        bool plain;
+        std::vector<std::string> names;
+    } cases[] = {
+        {"<?xml version=\"1.0\"?>\n<!-- <symbol name=\"$no\"/> -->\n<symbols>\n"
+         "  <symbol name=\"$a\" frames=\"2\"><clip symbol=\"$b\"><key frame=\"2\"/></clip></symbol>\n"
+         "  <symbol frames='2' name='$b'/><!-- -- --><symbol name=\"$a\"/>\n"
+         "  <symbol name=\"  \"/><thing name=\"$t\"/>stray<symbol  name = \"$c\" name=\"$d\" />\n"
+         "  <symbol name=\"$e\"><symbol name=\"$inner\"/><text>a &amp; b > c <![CDATA[<symbol name=\"$x\"/>]]></text>"
+         "</symbol>\n</symbols>\n<!-- after -->\n",
+         true,
+         {"$a", "$b", "$a", "$c", "$e"}},
+        {"<library><symbol name=\"$a\"/></library>", true, {}},
+        {"<symbols/>", true, {}},
+        {"<symbols><symbol name=\"$a\"></symbols>", false, {}},  // not readable: nothing
+        {"<symbols><symbol name=\"a&amp;b\"/></symbols>", false, {"a&b"}},
+        {"<symbols><symbol name=\"a\tb\"/></symbols>", false, {"a b"}},
+        {"<!DOCTYPE symbols><symbols><symbol name=\"$a\"/></symbols>", false, {"$a"}},
+        {"<symbols><?pi x?><symbol name=\"$a\"/></symbols>", false, {"$a"}},
+        {"<symbols><symbol name=\"$a\" x=\"1\"y=\"2\"/></symbols>", false, {}},
+        {"<symbols><symbol name=\"$a\"/></symbols><symbols/>", false, {"$a"}},
+        {"<symbols><symbol name=\"$a\"/></symbols>tail", false, {"$a"}},
+        {"<symbols><symbol name=\"$a\"/></symbolz>", false, {}},
+        {"<symbols><symbol name=\"$a\"/>", false, {}},
+        {"<symbols><symbol name=\"$a\" value=\"<\"/></symbols>", false, {"$a"}},
+        {"<symbols><symbol name=\"$a\"/><symbol name=\"$b\"/ ></symbols>", false, {}},
+        {"<symbols><sym\xC3\xA9 name=\"$a\"/><symbol name=\"$b\"/></symbols>", false, {"$b"}},
+        {"", false, {}},
+    };
+    for (const auto& c : cases) {
+        const SymbolFileScan scan(c.xml, "art.xml");
+        EXPECT_EQ(scan.plain(), c.plain) << c.xml;
+        EXPECT_EQ(scan.names(), c.names) << c.xml;
+        EXPECT_EQ(scan.names(), namesRead(scan)) << c.xml;
+    }
+    // Every file of the app's art is plain, so the start reads none of them in full.
+    const auto dir = std::filesystem::path(AssetLibrary::defaultDirectory()) / "symbols";
+    int files = 0;
+    for (const auto& e : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        std::stringstream text;
+        text << in.rdbuf();
+        const SymbolFileScan scan(text.str(), e.path().filename().string());
+        EXPECT_TRUE(scan.plain()) << e.path();
+        EXPECT_FALSE(scan.names().empty()) << e.path();
+        EXPECT_EQ(scan.names(), namesRead(scan)) << e.path();
+        ++files;
+    }
+    EXPECT_GE(files, 10);
 }
 
 TEST(SymbolParser, ColoursAndSafePaths) {
