@@ -2,9 +2,14 @@
 
 #include <SDL.h>
 #include <SDL_ttf.h>
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "Utf8.h"
@@ -115,6 +120,31 @@ FontEngine::~FontEngine() {
     clearCache();
     if (emoji_) TTF_CloseFont(emoji_);
     if (ttfReady_) TTF_Quit();
+    for (auto& [file, m] : mappings_)
+        if (m.data) ::munmap(m.data, m.size);
+}
+
+TTF_Font* FontEngine::open(const std::string& file, int px) {
+    auto it = mappings_.find(file);
+    if (it == mappings_.end()) {
+        Mapping m;
+        const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+        struct stat st {};
+        if (fd >= 0 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0 &&
+            st.st_size <= std::numeric_limits<int>::max()) {
+            void* data = ::mmap(nullptr, static_cast<std::size_t>(st.st_size), PROT_READ, MAP_PRIVATE, fd, 0);
+            if (data != MAP_FAILED) {
+                m.data = data;
+                m.size = static_cast<std::size_t>(st.st_size);
+            }
+        }
+        if (fd >= 0) ::close(fd);
+        it = mappings_.emplace(file, m).first;
+    }
+    // At 72 dpi a point is a pixel, so the size is the em size in stage pixels.
+    if (!it->second.data) return TTF_OpenFontDPI(file.c_str(), px, 72, 72);
+    SDL_RWops* rw = SDL_RWFromConstMem(it->second.data, static_cast<int>(it->second.size));
+    return rw ? TTF_OpenFontDPIRW(rw, 1, px, 72, 72) : nullptr;
 }
 
 void FontEngine::clearCache() {
@@ -154,8 +184,7 @@ FontEngine::Face& FontEngine::face(const TextFormat& f, double scale) {
     Face face;
     face.syntheticBold = synthetic;
     if (ttfReady_) {
-        // At 72 dpi a point is a pixel, so the size is the em size in stage pixels.
-        face.font = TTF_OpenFontDPI(file.c_str(), px, 72, 72);
+        face.font = open(file, px);
         if (face.font) {
             if (synthetic) TTF_SetFontStyle(face.font, TTF_STYLE_BOLD);
         } else {
@@ -265,7 +294,7 @@ TTF_Font* FontEngine::emojiFont() {
     // Opened once, at any size: its only pictures are of one size, scaled when drawn.
     if (!emojiTried_ && ttfReady_) {
         emojiTried_ = true;
-        emoji_ = TTF_OpenFontDPI(kEmojiFont, 109, 72, 72);
+        emoji_ = open(kEmojiFont, 109);
         if (!emoji_) SDL_Log("text: no emoji font %s: %s", kEmojiFont, TTF_GetError());
     }
     return emoji_;

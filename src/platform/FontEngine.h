@@ -81,6 +81,9 @@ private:
     Face& face(const TextFormat& f, double scale);
     // The colour font for characters the text fonts lack; null when it cannot be opened.
     TTF_Font* emojiFont();
+    // Opens a font file at a size. Each file is mapped into memory once and every size of it
+    // reads from there: through the file, FreeType seeks and reads for each table and glyph.
+    TTF_Font* open(const std::string& file, int px);
     static int pixelSize(double size, double scale);
 
     std::mutex mutex_;
@@ -90,6 +93,11 @@ private:
     std::map<std::string, Files, std::less<>> fonts_;
     // (file, pixel size, synthetic bold) -> open font
     std::map<std::tuple<std::string, int, bool>, Face> faces_;
+    struct Mapping {
+        void* data = nullptr;  // null: the file could not be mapped (it is opened by name)
+        std::size_t size = 0;
+    };
+    std::map<std::string, Mapping, std::less<>> mappings_;  // by file, kept while fonts may read them
     // Widths of recently measured runs, keyed by face and text.
     std::unordered_map<std::string, double> widths_;
     std::uint64_t measuredBytes_ = 0;
