@@ -1,12 +1,15 @@
 #include "AssetLibrary.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <iostream>
 #include <mutex>
-#include <sstream>
 #include <stdexcept>
 
 #include "Bitmap.h"
@@ -31,23 +34,32 @@ void debugLine(const std::string& line) {
 }
 
 std::optional<std::string> readWholeFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
-    if (!in) return std::nullopt;
-    // One read of the size the file has (a stream grown piece by piece copies it many times).
-    const std::streamoff size = in.tellg();
-    if (size >= 0 && in.seekg(0)) {
-        std::string text(static_cast<std::size_t>(size), '\0');
-        in.read(text.data(), size);
-        if (in.bad()) return std::nullopt;
-        text.resize(static_cast<std::size_t>(in.gcount()));
-        return text;
+    // One open and one read of the size the file has (the start reads every symbol file).
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return std::nullopt;
+    struct stat st {};
+    std::string text;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
+        text.resize(static_cast<std::size_t>(st.st_size));
+    std::size_t got = 0;
+    bool ok = true;
+    for (;;) {
+        char more[4096];  // past the size: the file grew, or is not a plain file
+        char* into = got < text.size() ? text.data() + got : more;
+        const std::size_t room = got < text.size() ? text.size() - got : sizeof more;
+        const ssize_t n = ::read(fd, into, room);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) {
+            ok = n == 0;
+            break;
+        }
+        if (into == more) text.append(more, static_cast<std::size_t>(n));
+        got += static_cast<std::size_t>(n);
     }
-    in.clear();
-    in.seekg(0);
-    std::ostringstream ss;
-    ss << in.rdbuf();
-    if (in.bad()) return std::nullopt;
-    return std::move(ss).str();
+    ::close(fd);
+    if (!ok) return std::nullopt;
+    text.resize(got);
+    return text;
 }
 
 void drawPrimitives(Graphics& g, const std::vector<GraphicsPrimitive>& prims) {
