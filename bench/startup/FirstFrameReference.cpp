@@ -17,10 +17,13 @@ int main(int, char**) {
     SDL_Window* window = SDL_CreateWindow("first frame", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, 540, 960, 0);
     SDL_Renderer* renderer = window ? SDL_CreateRenderer(window, -1, 0) : nullptr;
     if (!renderer) return 1;
-    // The libraries the app links are in this process too; these calls keep them linked.
+    // The libraries the app links are in this process too; these calls keep them linked. None of
+    // them sets its library up: the app starts the HTTP client on its first request. (Asking curl
+    // for its version would: it starts the directory client under it, which reads its
+    // configuration and loads its login plug-ins, 1.5 ms the app never spends.)
     IMG_Init(0);
     Mix_Init(0);
-    curl_version();
+    curl_easy_strerror(CURLE_OK);
     EVP_MD_CTX_free(EVP_MD_CTX_new());
     pugi::xml_document doc;
     doc.load_string("<symbols/>");

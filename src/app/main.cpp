@@ -113,16 +113,18 @@ void deliverEvent(const SDL_Event& e, platform::Runtime& rt, const platform::Vie
 
 int runApp(const app::Options& o) {
     const auto& cfg = platform::appConfig();
-    // The art is looked over on a second thread while SDL opens the window and its renderer:
-    // neither needs the other, and the first page waits for both.
-    auto art =
-        std::async(std::launch::async, [dir = cfg.assetDir] { return std::make_unique<platform::AssetLibrary>(dir); });
     SDL_SetHint(SDL_HINT_IME_SHOW_UI, "1");
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         std::fprintf(stderr, "tamsel: cannot start SDL: %s\n", SDL_GetError());
         return 1;
     }
+    // The art is looked over on a second thread while SDL opens the window and its renderer:
+    // neither needs the other. The thread runs only between SDL's start and the sound device's
+    // opening, as both may fork a helper (the session bus, the sound server), and a child forked
+    // while another thread holds a lock (the allocator's, say) can hang before it runs anything.
+    auto art =
+        std::async(std::launch::async, [dir = cfg.assetDir] { return std::make_unique<platform::AssetLibrary>(dir); });
     SDL_Window* window = SDL_CreateWindow("탐셀 영단어", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
                                           o.windowHeight, SDL_WINDOW_RESIZABLE);
     if (!window) {
@@ -143,12 +145,12 @@ int runApp(const app::Options& o) {
     s.http = makeTransport(o);
     s.files = std::make_unique<platform::DiskFileSystem>(cfg.storageDir);
     s.credentials = platform::makeDefaultCredentialStore();
+    s.assets = art.get();
     // A headless run has no one to hear it: no audio device is opened (and none shut down).
     s.sound = std::make_unique<platform::SdlMixerBackend>(
         platform::SdlMixerBackend::Log{},
         o.headless ? platform::SdlMixerBackend::Device::None : platform::SdlMixerBackend::Device::Open);
     s.browser = std::make_unique<platform::SystemBrowser>();
-    s.assets = art.get();
     s.random = std::make_unique<platform::Random>(static_cast<std::uint64_t>(wallMs()));
     // The art is read symbol by symbol as pages need it, and a symbol's faults are told when it
     // is first read: checking the whole art here would read all of it before the first frame.
