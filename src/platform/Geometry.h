@@ -8,6 +8,7 @@ namespace platform {
 
 struct Point {
     double x = 0, y = 0;
+    bool operator==(const Point&) const = default;
 };
 
 struct Rect {

@@ -20,6 +20,7 @@ struct GraphicsPrimitive {
     double lineWidth = 0;  // 0: no line
     std::uint32_t lineColor = 0;
     double lineAlpha = 1;
+    bool operator==(const GraphicsPrimitive&) const = default;
 };
 
 class Graphics {

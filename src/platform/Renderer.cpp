@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <string>
 
 #include "Bitmap.h"
@@ -352,6 +353,23 @@ SDL_Rect uprightQuad(const Matrix& m, float x, float y, float w, float h) {
 
 Uint8 alphaByte(double alpha) { return static_cast<Uint8>(std::lround(std::clamp(alpha, 0.0, 1.0) * 255)); }
 
+std::size_t hashOf(const std::vector<GraphicsPrimitive>& prims, double scale) {
+    std::size_t h = std::hash<double>{}(scale);
+    auto mix = [&h](auto v) { h ^= std::hash<decltype(v)>{}(v) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+    for (const auto& p : prims) {
+        mix(static_cast<int>(p.kind));
+        for (double v : {p.x, p.y, p.w, p.h, p.radius, p.fillAlpha, p.lineWidth, p.lineAlpha}) mix(v);
+        mix(p.filled);
+        mix(p.fillColor);
+        mix(p.lineColor);
+        for (const auto& q : p.points) {
+            mix(q.x);
+            mix(q.y);
+        }
+    }
+    return h;
+}
+
 }  // namespace
 
 // --- tessellation -------------------------------------------------------------------------
@@ -634,6 +652,7 @@ void Renderer::destroyTiles(ImageEntry& e) {
 
 void Renderer::clearCaches() {
     meshes_.clear();
+    sharedMeshes_.clear();
     texts_.clear();
     pictures_.clear();
     turnedBytes_ = 0;
@@ -645,6 +664,8 @@ void Renderer::sweep() {
     auto stale = [this](std::uint64_t last, bool expired) { return expired || last + kIdleFrames < frame_; };
     for (auto it = meshes_.begin(); it != meshes_.end();)
         it = stale(it->second.lastFrame, it->second.owner.expired()) ? meshes_.erase(it) : std::next(it);
+    for (auto it = sharedMeshes_.begin(); it != sharedMeshes_.end();)
+        it = it->second.mesh.expired() ? sharedMeshes_.erase(it) : std::next(it);
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (stale(it->second.lastFrame, it->second.owner.expired())) {
             releaseRuns(it->second);
@@ -864,6 +885,21 @@ void Renderer::flushTriangles(bool blend) {
     batch_.clear();
 }
 
+std::shared_ptr<const Mesh> Renderer::sharedMesh(const Graphics& g, double pixelScale) {
+    const std::size_t key = hashOf(g.primitives(), pixelScale);
+    auto [from, to] = sharedMeshes_.equal_range(key);
+    for (auto it = from; it != to; ++it) {
+        if (it->second.pixelScale != pixelScale || it->second.primitives != g.primitives()) continue;
+        if (auto mesh = it->second.mesh.lock()) return mesh;
+        sharedMeshes_.erase(it);
+        break;
+    }
+    auto mesh = std::make_shared<Mesh>();
+    tessellate(g, pixelScale, *mesh);
+    sharedMeshes_.emplace(key, SharedMesh{g.primitives(), pixelScale, mesh});
+    return mesh;
+}
+
 void Renderer::drawGraphics(const void* key, const DisplayObject& owner, const Graphics& g, const Matrix& m,
                             double alpha) {
     const double pixelScale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
@@ -873,10 +909,11 @@ void Renderer::drawGraphics(const void* key, const DisplayObject& owner, const G
         e.owner = owner.weak_from_this();
         e.version = g.version();
         e.pixelScale = std::max(pixelScale, 1e-3);
-        tessellate(g, e.pixelScale, e.mesh);
+        e.mesh.reset();  // an unshared old mesh is freed before its successor is made
+        e.mesh = sharedMesh(g, e.pixelScale);
     }
     e.lastFrame = frame_;
-    drawMesh(e.mesh, m, alpha);
+    drawMesh(*e.mesh, m, alpha);
 }
 
 void Renderer::drawQuad(SDL_Texture* tex, const Matrix& m, float x, float y, float w, float h, double alpha) {

@@ -171,8 +171,16 @@ private:
         std::uint64_t version = 0;
         double pixelScale = 0;
         std::uint64_t lastFrame = 0;
-        Mesh mesh;
+        std::shared_ptr<const Mesh> mesh;
     };
+    // A mesh shared by every shape with the same primitives at the same scale: the many copies
+    // of a clip's shapes draw from one mesh that stays in the cache, not from one each.
+    struct SharedMesh {
+        std::vector<GraphicsPrimitive> primitives;
+        double pixelScale = 0;
+        std::weak_ptr<const Mesh> mesh;
+    };
+    std::shared_ptr<const Mesh> sharedMesh(const Graphics& g, double pixelScale);
     // The picture of one run of text at one render scale, shared by the runs of every field
     // with the same text and format (a game's many labels with the same word blit from one
     // texture). On the software renderer it is also kept turned to whole degrees, as that
@@ -252,6 +260,7 @@ private:
     Stats stats_;
 
     std::unordered_map<const void*, MeshEntry> meshes_;
+    std::unordered_multimap<std::size_t, SharedMesh> sharedMeshes_;  // by a hash of primitives and scale
     std::unordered_map<const void*, TextEntry> texts_;
     std::unordered_map<const BitmapData*, ImageEntry> images_;
     std::unordered_map<std::string, std::shared_ptr<RunPicture>> pictures_;

@@ -472,6 +472,43 @@ TEST_F(RendererTest, CachesFollowChangesAndAreReusedOtherwise) {
     EXPECT_TRUE(near(px(30, 30), kGreen));
 }
 
+// Shapes drawn alike share one mesh; a change to one of them shows on it alone, and a shape that
+// comes to draw like another again (or one drawn after all the others went) still looks right.
+TEST_F(RendererTest, ShapesThatDrawAlikeShareAMeshThatNoChangeLeaksThrough) {
+    std::vector<std::shared_ptr<Shape>> copies;
+    for (int i = 0; i < 3; ++i) {
+        copies.push_back(rect(10 + 60 * i, 10, 50, 50, kRed));
+        stage->addChild(copies.back());
+    }
+    draw();
+    for (int i = 0; i < 3; ++i) EXPECT_TRUE(near(px(35 + 60 * i, 35), kRed)) << i;
+
+    auto& g = copies[1]->graphics();
+    g.clear();
+    g.beginFill(kBlue);
+    g.drawRect(0, 0, 50, 50);
+    draw();
+    EXPECT_TRUE(near(px(35, 35), kRed));
+    EXPECT_TRUE(near(px(95, 35), kBlue));
+    EXPECT_TRUE(near(px(155, 35), kRed));
+
+    g.clear();
+    g.beginFill(kRed);
+    g.drawRect(0, 0, 50, 50);
+    copies[0]->setScaleX(0.5);  // the same primitives at another scale
+    draw();
+    EXPECT_TRUE(near(px(95, 35), kRed));
+    EXPECT_TRUE(near(px(30, 35), kRed));
+    EXPECT_TRUE(near(px(40, 35), kWhite));
+
+    for (auto& c : copies) stage->removeChild(c);
+    copies.clear();
+    draw();
+    stage->addChild(rect(10, 100, 50, 50, kGreen));
+    draw();
+    EXPECT_TRUE(near(px(35, 125), kGreen));
+}
+
 TEST_F(RendererTest, FieldsWithTheSameTextShareOnePictureAndAChangingTextLeavesNoneBehind) {
     std::vector<std::shared_ptr<TextField>> words;
     for (int i = 0; i < 3; ++i) {
