@@ -487,49 +487,94 @@ std::optional<int> turnDegrees(const Matrix& m) {
 
 namespace {
 
-// Walks a convex outline's two sides down from its top vertex, giving the outline's left and
-// right x at the centres of the pixel rows, asked for from the top down.
-class OutlineRows {
+// Walks one side of a convex outline down from its top vertex to its bottom one, giving the
+// side's x at the centres of pixel rows asked for from the top down: edge by edge, each edge's
+// slope worked out once and its rows in one tight loop.
+class SideWalk {
 public:
-    OutlineRows(const SDL_Vertex* v, int first, int count) : v_(v + first), n_(count) {
-        for (int i = 1; i < n_; ++i) {
-            if (y(i) < y(top_)) top_ = i;
-            if (y(i) > y(bottom_)) bottom_ = i;
-        }
-        a_ = {top_, +1};
-        b_ = {top_, -1};
-        firstRow_ = static_cast<int>(std::ceil(y(top_) - 0.5));
-        endRow_ = static_cast<int>(std::ceil(y(bottom_) - 0.5));
+    SideWalk(const SDL_Vertex* v, int n, int top, int bottom, int step)
+        : v_(v), n_(n), bottom_(bottom), step_(step), at_(top) {
+        aim();
     }
-    int firstRow() const { return firstRow_; }
-    int endRow() const { return endRow_; }
-    // The pixel columns whose centres lie inside on `row`: [x0, x1).
-    void columns(int row, int& x0, int& x1) {
-        const double yc = row + 0.5;
-        const double xa = along(a_, yc), xb = along(b_, yc);
-        x0 = static_cast<int>(std::ceil(std::min(xa, xb) - 0.5));
-        x1 = static_cast<int>(std::ceil(std::max(xa, xb) - 0.5));
+    // The side's x at the centres of rows [r0, r1) into xs; each call's rows follow the last's.
+    void rows(int r0, int r1, double* xs) {
+        int r = r0;
+        while (r < r1) {
+            if (at_ == bottom_) {
+                for (; r < r1; ++r) *xs++ = x(bottom_);
+                return;
+            }
+            // This edge serves the rows whose centres lie at or above its end.
+            const int last = std::min(r1, static_cast<int>(std::floor(y(next_) - 0.5)) + 1);
+            if (flat_) {
+                for (; r < last; ++r) *xs++ = x(next_);
+            } else {
+                for (; r < last; ++r) *xs++ = x0_ + (r + 0.5 - y0_) * slope_;
+            }
+            if (r < r1) {
+                at_ = next_;
+                aim();
+            }
+        }
     }
 
 private:
-    struct Side {
-        int at, step;
-    };
     double x(int i) const { return v_[i].position.x; }
     double y(int i) const { return v_[i].position.y; }
-    int next(const Side& s) const { return (s.at + s.step + n_) % n_; }
-    double along(Side& s, double yc) {
-        while (s.at != bottom_ && y(next(s)) < yc) s.at = next(s);
-        if (s.at == bottom_) return x(bottom_);
-        const int k = next(s);
-        const double dy = y(k) - y(s.at);
-        return dy > 0 ? x(s.at) + (yc - y(s.at)) * (x(k) - x(s.at)) / dy : x(k);
+    void aim() {
+        next_ = at_ + step_;
+        if (next_ < 0) next_ += n_;
+        if (next_ >= n_) next_ -= n_;
+        x0_ = x(at_);
+        y0_ = y(at_);
+        const double dy = y(next_) - y0_;
+        flat_ = !(dy > 0);
+        slope_ = flat_ ? 0 : (x(next_) - x0_) / dy;
     }
 
     const SDL_Vertex* v_;
-    int n_;
-    int top_ = 0, bottom_ = 0;
-    Side a_{}, b_{};
+    int n_, bottom_, step_;
+    int at_, next_ = 0;
+    double x0_ = 0, y0_ = 0, slope_ = 0;
+    bool flat_ = false;
+};
+
+// A convex outline's pixel rows: for each row, the columns whose centres lie inside.
+class OutlineRows {
+public:
+    OutlineRows(const SDL_Vertex* v, int first, int count)
+        : OutlineRows(v + first, count, extreme(v + first, count, -1), extreme(v + first, count, +1)) {}
+    int firstRow() const { return firstRow_; }
+    int endRow() const { return endRow_; }
+    // The columns [x0s[i], x1s[i]) of rows r0 + i up to r1 (at most kBlock rows, each call's
+    // rows below the last's).
+    static constexpr int kBlock = 64;
+    void columns(int r0, int r1, int* x0s, int* x1s) {
+        double xa[kBlock], xb[kBlock];
+        a_.rows(r0, r1, xa);
+        b_.rows(r0, r1, xb);
+        for (int i = 0; i < r1 - r0; ++i) {
+            x0s[i] = static_cast<int>(std::ceil(std::min(xa[i], xb[i]) - 0.5));
+            x1s[i] = static_cast<int>(std::ceil(std::max(xa[i], xb[i]) - 0.5));
+        }
+    }
+    void columns(int row, int& x0, int& x1) { columns(row, row + 1, &x0, &x1); }
+
+private:
+    OutlineRows(const SDL_Vertex* v, int n, int top, int bottom)
+        : a_(v, n, top, bottom, +1),
+          b_(v, n, top, bottom, -1),
+          firstRow_(static_cast<int>(std::ceil(v[top].position.y - 0.5))),
+          endRow_(static_cast<int>(std::ceil(v[bottom].position.y - 0.5))) {}
+    // The first topmost (sign -1) or bottommost (+1) vertex.
+    static int extreme(const SDL_Vertex* v, int n, int sign) {
+        int k = 0;
+        for (int i = 1; i < n; ++i)
+            if (sign * v[i].position.y > sign * v[k].position.y) k = i;
+        return k;
+    }
+
+    SideWalk a_, b_;
     int firstRow_ = 0, endRow_ = 0;
 };
 
@@ -556,10 +601,11 @@ void convexSpans(const SDL_Vertex* v, int first, int count, const SDL_Rect& clip
     if (count < 3) return;
     OutlineRows rows(v, first, count);
     const int from = std::max(rows.firstRow(), clip.y), to = std::min(rows.endRow(), clip.y + clip.h);
-    for (int row = from; row < to; ++row) {
-        int x0, x1;
-        rows.columns(row, x0, x1);
-        addSpan(row, x0, x1, clip, out);
+    int x0[OutlineRows::kBlock], x1[OutlineRows::kBlock];
+    for (int r0 = from; r0 < to; r0 += OutlineRows::kBlock) {
+        const int r1 = std::min(to, r0 + OutlineRows::kBlock);
+        rows.columns(r0, r1, x0, x1);
+        for (int row = r0; row < r1; ++row) addSpan(row, x0[row - r0], x1[row - r0], clip, out);
     }
 }
 
