@@ -12,6 +12,7 @@ class DisplayObjectContainer;
 class Stage;
 class MovieClip;
 class TextField;
+class Graphics;
 
 class DisplayObject : public EventDispatcher {
 public:
@@ -77,6 +78,8 @@ public:
     virtual MovieClip* asMovieClip() { return nullptr; }
     virtual TextField* asTextField() { return nullptr; }
     virtual DisplayObjectContainer* asContainer() { return nullptr; }
+    // The vector graphics it draws (shapes and sprites), for the renderer.
+    virtual const Graphics* vectorGraphics() const { return nullptr; }
 
     std::shared_ptr<DisplayObject> sharedSelf() { return std::static_pointer_cast<DisplayObject>(shared_from_this()); }
 

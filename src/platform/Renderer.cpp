@@ -832,15 +832,14 @@ void Renderer::drawObject(DisplayObject& obj, const Matrix& parent, double paren
     if (clipped) setClip(clip);
 
     if (box) {
-        if (auto* sprite = dynamic_cast<Sprite*>(box)) {
-            if (!sprite->graphics().empty() && !outside(sprite->contentBounds()))
-                drawGraphics(sprite, *sprite, sprite->graphics(), m, alpha);
+        if (const Graphics* g = box->vectorGraphics()) {
+            if (!g->empty() && !outside(g->bounds())) drawGraphics(box, *box, *g, m, alpha);
         }
         for (const auto& child : box->children()) drawObject(*child, m, alpha, clip);
     } else if (TextField* tf = obj.asTextField()) {
         drawTextField(*tf, m, alpha);
-    } else if (auto* shape = dynamic_cast<Shape*>(&obj)) {
-        if (!shape->graphics().empty()) drawGraphics(shape, *shape, shape->graphics(), m, alpha);
+    } else if (const Graphics* g = obj.vectorGraphics()) {
+        if (!g->empty()) drawGraphics(&obj, obj, *g, m, alpha);
     } else if (auto* bmp = dynamic_cast<Bitmap*>(&obj)) {
         drawBitmap(*bmp, m, alpha);
     }

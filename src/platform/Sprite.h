@@ -12,6 +12,7 @@ public:
     Graphics& graphics() { return graphics_; }
     const Graphics& graphics() const { return graphics_; }
     Rect contentBounds() const override { return graphics_.bounds(); }
+    const Graphics* vectorGraphics() const override { return &graphics_; }
     bool hitGraphics(double lx, double ly) const override { return graphics_.hitTest(lx, ly); }
 
     bool buttonMode() const { return buttonMode_; }
