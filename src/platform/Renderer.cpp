@@ -562,8 +562,7 @@ public:
 
 private:
     OutlineRows(const SDL_Vertex* v, int n, int top, int bottom)
-        : a_(v, n, top, bottom, +1),
-          b_(v, n, top, bottom, -1),
+        : a_(v, n, top, bottom, +1), b_(v, n, top, bottom, -1),
           firstRow_(static_cast<int>(std::ceil(v[top].position.y - 0.5))),
           endRow_(static_cast<int>(std::ceil(v[bottom].position.y - 0.5))) {}
     // The first topmost (sign -1) or bottommost (+1) vertex.
