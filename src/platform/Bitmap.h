@@ -64,7 +64,10 @@ public:
         : data_(std::move(data)), smoothing_(smoothing) {}
 
     const BitmapDataPtr& bitmapData() const { return data_; }
-    void setBitmapData(BitmapDataPtr d) { data_ = std::move(d); }
+    void setBitmapData(BitmapDataPtr d) {
+        data_ = std::move(d);
+        drawingChanged();
+    }
     // Smoothing filters the image when it is scaled or rotated; off, pixels stay sharp.
     bool smoothing() const { return smoothing_; }
     void setSmoothing(bool v) { smoothing_ = v; }

@@ -19,6 +19,16 @@ void DisplayObject::setRotation(double deg) {
     if (r > 180) r -= 360;
     if (r <= -180) r += 360;
     rotation_ = r;
+    moved();
+}
+
+void DisplayObject::movedInParent() { parent_->forgetDrawnBounds(); }
+
+void DisplayObject::drawingChanged() {
+    if (DisplayObjectContainer* self = asContainer())
+        self->forgetDrawnBounds();
+    else if (parent_)
+        parent_->forgetDrawnBounds();
 }
 
 Stage* DisplayObject::stage() const {
@@ -48,6 +58,7 @@ void DisplayObject::setWidth(double w) {
     if (base <= 0) return;
     const double sign = scaleX_ < 0 ? -1 : 1;
     scaleX_ = sign * w / base;
+    moved();
 }
 
 void DisplayObject::setHeight(double h) {
@@ -55,6 +66,7 @@ void DisplayObject::setHeight(double h) {
     if (base <= 0) return;
     const double sign = scaleY_ < 0 ? -1 : 1;
     scaleY_ = sign * h / base;
+    moved();
 }
 
 void DisplayObject::setMask(std::shared_ptr<DisplayObject> mask) {

@@ -24,12 +24,24 @@ public:
 
     double x() const { return x_; }
     double y() const { return y_; }
-    void setX(double v) { x_ = v; }
-    void setY(double v) { y_ = v; }
+    void setX(double v) {
+        x_ = v;
+        moved();
+    }
+    void setY(double v) {
+        y_ = v;
+        moved();
+    }
     double scaleX() const { return scaleX_; }
     double scaleY() const { return scaleY_; }
-    void setScaleX(double v) { scaleX_ = v; }
-    void setScaleY(double v) { scaleY_ = v; }
+    void setScaleX(double v) {
+        scaleX_ = v;
+        moved();
+    }
+    void setScaleY(double v) {
+        scaleY_ = v;
+        moved();
+    }
     double rotation() const { return rotation_; }
     void setRotation(double deg);
     double alpha() const { return alpha_; }
@@ -80,6 +92,9 @@ public:
     virtual DisplayObjectContainer* asContainer() { return nullptr; }
     // The vector graphics it draws (shapes and sprites), for the renderer.
     virtual const Graphics* vectorGraphics() const { return nullptr; }
+    // What it draws changed (its graphics, text or picture): the bounds its ancestors keep for
+    // culling are out of date.
+    void drawingChanged();
 
     std::shared_ptr<DisplayObject> sharedSelf() { return std::static_pointer_cast<DisplayObject>(shared_from_this()); }
 
@@ -98,6 +113,11 @@ public:
 
 private:
     friend class DisplayObjectContainer;
+    // Its transform changed: its parent's kept bounds (and theirs above) are out of date.
+    void moved() {
+        if (parent_) movedInParent();
+    }
+    void movedInParent();
     std::string name_;
     std::string symbolName_;
     double x_ = 0, y_ = 0, scaleX_ = 1, scaleY_ = 1, rotation_ = 0, alpha_ = 1;

@@ -56,6 +56,7 @@ void DisplayObjectContainer::insertAt(const DisplayObjectPtr& child, size_t inde
     }
     children_.insert(children_.begin() + static_cast<long>(index), child);
     child->parent_ = this;
+    forgetDrawnBounds();
     child->dispatchEvent(Event(events::ADDED, true));
     if (!wasOnStage && child->parent_ == this && onStage()) broadcastStage(*child, events::ADDED_TO_STAGE);
 }
@@ -81,6 +82,7 @@ DisplayObjectPtr DisplayObjectContainer::removeChild(DisplayObject* child) {
     if (it != children_.end()) {
         children_.erase(it);
         child->parent_ = nullptr;
+        forgetDrawnBounds();
     }
     return keep;
 }
@@ -148,6 +150,28 @@ DisplayObjectPtr DisplayObjectContainer::find(std::string_view path) const {
         if (!at) return nullptr;
         path.remove_prefix(dot + 1);
     }
+}
+
+const Rect* DisplayObjectContainer::drawnBounds() {
+    if (boundsKept_) return &drawnBounds_;
+    if (!boundsSettled_) {
+        boundsSettled_ = true;
+        return nullptr;
+    }
+    return &keepDrawnBounds();
+}
+
+// Keeps every descendant's bounds too, so that kept bounds are never above out-of-date ones.
+const Rect& DisplayObjectContainer::keepDrawnBounds() {
+    Rect r = contentBounds();
+    for (const auto& c : children_) {
+        DisplayObjectContainer* box = c->asContainer();
+        const Rect local = box ? (box->boundsKept_ ? box->drawnBounds_ : box->keepDrawnBounds()) : c->localBounds();
+        r = r.unite(c->matrix().applyToRect(local));
+    }
+    drawnBounds_ = r;
+    boundsKept_ = true;
+    return drawnBounds_;
 }
 
 Rect DisplayObjectContainer::localBounds() const {

@@ -44,6 +44,15 @@ public:
     void setMouseChildren(bool v) { mouseChildren_ = v; }
 
     Rect localBounds() const override;
+    // The bounds of everything it and its descendants draw, masks and hidden ones included, in
+    // its own space: for culling a whole subtree with one test. They are kept until a change
+    // below puts them out of date, and worked out again only once the subtree has stayed
+    // unchanged from one call to the next (null until then: a subtree that changes every frame
+    // is not walked twice a frame).
+    const Rect* drawnBounds();
+    void forgetDrawnBounds() {
+        for (DisplayObjectContainer* c = this; c; c = c->parent_) c->boundsKept_ = c->boundsSettled_ = false;
+    }
     // Own drawing below the children (a sprite's graphics).
     virtual bool hitGraphics(double, double) const { return false; }
     bool hitContent(double localX, double localY) const override;
@@ -62,7 +71,11 @@ public:
 
 private:
     void insertAt(const DisplayObjectPtr& child, size_t index);
+    const Rect& keepDrawnBounds();
     std::vector<DisplayObjectPtr> children_;
+    Rect drawnBounds_;
+    bool boundsKept_ = false;  // drawnBounds_ are up to date
+    bool boundsSettled_ = false;  // nothing below changed since the last call
     bool mouseChildren_ = true;
 };
 

@@ -1,8 +1,15 @@
 #include "Graphics.h"
 
+#include "DisplayObject.h"
+
 #include <cmath>
 
 namespace platform {
+
+void Graphics::changed() {
+    ++version_;
+    if (owner_) owner_->drawingChanged();
+}
 
 GraphicsPrimitive Graphics::styled(GraphicsPrimitive::Kind kind) const {
     GraphicsPrimitive p;
@@ -23,7 +30,7 @@ void Graphics::drawRect(double x, double y, double w, double h) {
     p.w = w;
     p.h = h;
     prims_.push_back(std::move(p));
-    ++version_;
+    changed();
 }
 
 void Graphics::drawRoundRect(double x, double y, double w, double h, double ellipseW, double ellipseH) {
@@ -35,7 +42,7 @@ void Graphics::drawRoundRect(double x, double y, double w, double h, double elli
     if (ellipseH < 0) ellipseH = ellipseW;
     p.radius = std::min({ellipseW / 2, ellipseH / 2, w / 2, h / 2});
     prims_.push_back(std::move(p));
-    ++version_;
+    changed();
 }
 
 void Graphics::drawEllipse(double x, double y, double w, double h) {
@@ -45,7 +52,7 @@ void Graphics::drawEllipse(double x, double y, double w, double h) {
     p.w = w;
     p.h = h;
     prims_.push_back(std::move(p));
-    ++version_;
+    changed();
 }
 
 void Graphics::drawPolygon(std::vector<Point> points) {
@@ -64,7 +71,7 @@ void Graphics::drawPolygon(std::vector<Point> points) {
     p.h = b - t;
     p.points = std::move(points);
     prims_.push_back(std::move(p));
-    ++version_;
+    changed();
 }
 
 Rect Graphics::bounds() const {

@@ -23,11 +23,18 @@ struct GraphicsPrimitive {
     bool operator==(const GraphicsPrimitive&) const = default;
 };
 
+class DisplayObject;
+
 class Graphics {
 public:
+    // The object that draws it hears of every change (to keep its ancestors' bounds true).
+    explicit Graphics(DisplayObject* owner = nullptr) : owner_(owner) {}
+    Graphics(const Graphics&) = delete;
+    Graphics& operator=(const Graphics&) = delete;
+
     void clear() {
         prims_.clear();
-        ++version_;
+        changed();
     }
     void beginFill(std::uint32_t color, double alpha = 1.0) {
         filled_ = true;
@@ -56,6 +63,8 @@ public:
 
 private:
     GraphicsPrimitive styled(GraphicsPrimitive::Kind kind) const;
+    void changed();
+    DisplayObject* owner_;
     std::vector<GraphicsPrimitive> prims_;
     bool filled_ = false;
     std::uint32_t fillColor_ = 0;

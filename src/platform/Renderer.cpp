@@ -818,16 +818,20 @@ void Renderer::drawObject(DisplayObject& obj, const Matrix& parent, double paren
     }
 
     DisplayObjectContainer* box = obj.asContainer();
-    // Only what draws is culled, each by its own bounds. A container's bounds are the union of
-    // its whole subtree's, worked out anew on every call: that costs as much as looking at each
-    // child, and again at every level above, so a container is always entered.
+    // What draws is culled by its own bounds, a container with its whole subtree by the bounds
+    // it keeps while nothing below changes (one that changes every frame is entered).
     auto outside = [&](const Rect& local) {
         const Rect b = m.applyToRect(local);
         const bool out = b.empty() || b.right() <= clip.x0 || b.x >= clip.x1 || b.bottom() <= clip.y0 || b.y >= clip.y1;
         if (out) ++stats_.culled;
         return out;
     };
-    if (!box && outside(obj.localBounds())) return;
+    if (box) {
+        const Rect* drawn = box->drawnBounds();
+        if (drawn && outside(*drawn)) return;
+    } else if (outside(obj.localBounds())) {
+        return;
+    }
     if (clipped) setClip(clip);
 
     if (box) {

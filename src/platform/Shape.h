@@ -15,7 +15,7 @@ public:
     bool isInteractive() const override { return false; }
 
 private:
-    Graphics graphics_;
+    Graphics graphics_{this};
 };
 
 }  // namespace platform

@@ -23,7 +23,7 @@ public:
     void stopDrag();
 
 private:
-    Graphics graphics_;
+    Graphics graphics_{this};
     bool buttonMode_ = false;
 };
 

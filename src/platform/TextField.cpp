@@ -62,6 +62,7 @@ void TextField::touch() {
     dirty_ = true;
     const double oldWidth = fieldWidth_;
     layout();
+    drawingChanged();
     if (autoSize_ == AutoSize::None || autoSize_ == AutoSize::Left || wordWrap_) return;
     const double grow = fieldWidth_ - oldWidth;
     if (grow == 0) return;

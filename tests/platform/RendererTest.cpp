@@ -547,12 +547,90 @@ TEST_F(RendererTest, ObjectsOffTheStageAreSkippedWithTheirSubtrees) {
     EXPECT_TRUE(near(px(100, 5), kBlue)) << "row 20";
     EXPECT_TRUE(near(px(100, 55), kRed)) << "row 21";
     EXPECT_TRUE(near(px(20, 70), kGreen));
-    // A row is entered and each of its pieces skipped by its own bounds: a container's bounds
-    // would cost the same walk over its pieces, and again for every container above it.
+    // At first a row is entered and each of its pieces skipped by its own bounds...
     const auto& st = renderer->stats();
     EXPECT_GE(st.culled, 2 * 96);
     EXPECT_LE(st.visited, 2 + 100 * 3) << "each object is looked at once";
     EXPECT_LE(st.drawCalls, 10);
+    // ...and once the rows have stayed as they are, a row off the stage is one test, however
+    // far the list scrolls.
+    for (int frame = 0; frame < 3; ++frame) {
+        list->setY(-1000 - frame * 10);
+        draw();
+    }
+    EXPECT_LE(st.visited, 2 + 100 + 5 * 2);
+    EXPECT_TRUE(near(px(100, 5), kBlue)) << "row 20";
+    EXPECT_TRUE(near(px(20, 50), kGreen)) << "row 21";
+}
+
+// A subtree off the stage is skipped by the bounds it keeps; every kind of change below it
+// that brings something onto the stage must show at once.
+TEST_F(RendererTest, AChangeDeepInAKeptSubtreeShowsAtOnce) {
+    struct Case {
+        const char* name;
+        void (*change)(Sprite& inner, Shape& piece);
+    };
+    const Case cases[] = {
+        {"a piece moved", [](Sprite&, Shape& piece) { piece.setX(-350); }},
+        {"a piece scaled", [](Sprite&, Shape& piece) { piece.setScaleX(-2.5); }},
+        {"a piece turned", [](Sprite&, Shape& piece) { piece.setRotation(180); }},
+        {"a piece drawn again",
+         [](Sprite&, Shape& piece) {
+             piece.graphics().clear();
+             piece.graphics().beginFill(kRed);
+             piece.graphics().drawRect(-250, 0, 40, 40);
+         }},
+        {"the container's own drawing",
+         [](Sprite& inner, Shape&) {
+             inner.graphics().beginFill(kRed);
+             inner.graphics().drawRect(-250, 0, 40, 40);
+         }},
+        {"a piece added", [](Sprite& inner, Shape&) { inner.addChild(rect(-250, 0, 40, 40, kRed)); }},
+        {"a text grown",
+         [](Sprite& inner, Shape&) {
+             auto tf = make<TextField>();
+             tf->setX(-400);
+             tf->setWidth(10);
+             inner.addChild(tf);
+         }},
+        {"a picture changed",
+         [](Sprite& inner, Shape&) {
+             auto bmp = make<Bitmap>(BitmapData::create(1, 1, 0xFFFF0000));
+             bmp->setX(-301);
+             inner.addChild(bmp);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stage->removeChildren();
+        auto outer = make<Sprite>();
+        auto inner = make<Sprite>();
+        auto piece = make<Shape>();  // drawn at x 400..440: off the 200 px stage
+        piece->graphics().beginFill(kRed);
+        piece->graphics().drawRect(100, -20, 40, 40);
+        inner->setX(300);
+        inner->addChild(piece);
+        outer->addChild(inner);
+        stage->addChild(outer);
+        for (int i = 0; i < 3; ++i) draw();
+        ASSERT_EQ(countNot(kWhite, 0, 0, 200, 200), 0);
+        c.change(*inner, *piece);
+        if (std::string(c.name) == "a text grown") {
+            auto* tf = inner->getChildAt(1)->asTextField();
+            ASSERT_TRUE(tf);
+            draw();  // settled again with the field still off the stage
+            draw();
+            tf->setBackground(true, kRed);
+            tf->setWidth(400);  // from x -100 to 300 on the stage
+        }
+        if (std::string(c.name) == "a picture changed") {
+            draw();
+            draw();
+            static_cast<Bitmap&>(*inner->getChildAt(1)).setBitmapData(BitmapData::create(100, 40, 0xFFFF0000));
+        }
+        draw();
+        EXPECT_GT(countNot(kWhite, 0, 0, 200, 200), 100);
+    }
 }
 
 TEST_F(RendererTest, ScreenshotMatchesTheStageAndScales) {
