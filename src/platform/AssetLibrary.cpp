@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <filesystem>
 #include <functional>
@@ -92,11 +93,23 @@ constexpr std::uint32_t kPlaceholderInk = 0xFF00FF;
 
 }  // namespace
 
-// One symbol file as loaded: scanned for its symbols' names, each symbol read in full once
-// (by whichever library asks first) and then shared. Symbols are by their place in the names.
+// One symbol file as loaded: looked over for its symbols' names when first needed, each symbol
+// read in full once (by whichever library asks first) and then shared. Symbols are by their
+// place in the names.
 struct AssetLibrary::ArtFile {
     ArtFile(std::string text, std::string source, std::string folder)
-        : scan(std::move(text), std::move(source)), dir(std::move(folder)), reads(scan.names().size()) {}
+        : scan(std::move(text), std::move(source)), dir(std::move(folder)) {}
+
+    const std::vector<std::string>& names() const {
+        std::call_once(named, [&] { reads = std::vector<Read>(scan.names().size()); });
+        return scan.names();
+    }
+    // Whether the file may hold the name; after a few searches of its text it is looked over.
+    bool mayName(std::string_view name) const {
+        if (searches.fetch_add(1, std::memory_order_relaxed) >= kSearchesBeforeLooking) names();
+        return scan.mayName(name);
+    }
+    static constexpr int kSearchesBeforeLooking = 8;
 
     struct Read {
         std::once_flag once;
@@ -107,6 +120,7 @@ struct AssetLibrary::ArtFile {
     };
 
     const Read& read(std::size_t name) const {
+        names();
         Read& r = reads[name];
         std::call_once(r.once, [&] {
             auto parsed = scan.readName(name, r.errors);
@@ -128,16 +142,17 @@ struct AssetLibrary::ArtFile {
 
     SymbolFileScan scan;
     std::string dir;  // the assets folder whose files the symbols name
-    mutable std::vector<Read> reads;  // by name
+    mutable std::once_flag named;
+    mutable std::vector<Read> reads;  // by name, once the names are known
+    mutable std::atomic<int> searches{0};
 };
 
 // What reading one art folder gave: read once per process and shared by every library made
-// from that folder (each test harness makes one). Each library copies only the index, so
-// symbols that a test adds stay its own.
+// from that folder (each test harness makes one). Each library keeps its own index, so symbols
+// that a test adds stay its own.
 struct AssetLibrary::LoadedArt {
     std::string signature;  // the folder's files as they were read
     std::vector<Load> loads;
-    std::map<std::string, Unread, std::less<>> unread;
     std::map<std::string, SoundDef, std::less<>> sounds;
 };
 
@@ -174,11 +189,10 @@ AssetLibrary::AssetLibrary(std::string assetDir) : dir_(std::move(assetDir)) {
     auto& art = loaded[dir_];
     if (!art || art->signature != signature) {
         loadDirectory();
-        art = std::make_shared<const LoadedArt>(LoadedArt{std::move(signature), loads_, unread_, sounds_});
+        art = std::make_shared<const LoadedArt>(LoadedArt{std::move(signature), loads_, sounds_});
         return;
     }
     loads_ = art->loads;
-    unread_ = art->unread;
     sounds_ = art->sounds;
 }
 
@@ -189,7 +203,7 @@ std::string AssetLibrary::defaultDirectory() { return TAMSEL_ASSET_DIR; }
 void AssetLibrary::loadDirectory() {
     std::error_code ec;
     if (!fs::is_directory(dir_, ec)) {
-        loads_.push_back({nullptr, {dir_ + ": the assets folder does not exist"}, {}, {}});
+        loads_.push_back({nullptr, {dir_ + ": the assets folder does not exist"}, {}, {}, false});
         return;
     }
     // Files in name order, so that which of two duplicates wins never depends on the disk.
@@ -204,10 +218,12 @@ void AssetLibrary::loadDirectory() {
         std::string source = "symbols/" + f.filename().string();
         auto text = readWholeFile(f);
         if (!text) {
-            loads_.push_back({nullptr, {source + ": cannot be read"}, {}, {}});
+            loads_.push_back({nullptr, {source + ": cannot be read"}, {}, {}, false});
             continue;
         }
-        addFile(std::make_shared<const ArtFile>(std::move(*text), std::move(source), dir_));
+        // Indexed as names are asked for: a page needs symbols of a few files.
+        loads_.push_back(
+            {std::make_shared<const ArtFile>(std::move(*text), std::move(source), dir_), {}, {}, {}, true});
     }
 
     const fs::path soundList = fs::path(dir_) / "sounds.xml";
@@ -226,6 +242,32 @@ void AssetLibrary::loadDirectory() {
     }
 }
 
+// The first definition of `name` among the folder's files, found and kept in the index: the
+// files are searched in order, each looked over only if its text may hold the name.
+std::map<std::string, AssetLibrary::Unread, std::less<>>::iterator AssetLibrary::findUnread(
+    const std::string& name) const {
+    if (auto u = unread_.find(name); u != unread_.end() || taken_.count(name) > 0) return u;
+    for (const Load& load : loads_) {
+        if (!load.lazy || !load.file || !load.file->mayName(name)) continue;
+        const auto& names = load.file->names();
+        if (auto at = std::find(names.begin(), names.end(), name); at != names.end())
+            return unread_.emplace(name, Unread{load.file, static_cast<std::size_t>(at - names.begin())}).first;
+    }
+    return unread_.end();
+}
+
+// Every first definition of the folder's files in the index, as if each had been asked for.
+void AssetLibrary::indexAll() const {
+    for (const Load& load : loads_) {
+        if (!load.lazy || !load.file) continue;
+        const auto& names = load.file->names();
+        for (std::size_t k = 0; k < names.size(); ++k) {
+            if (symbols_.count(names[k]) == 0 && taken_.count(names[k]) == 0)
+                unread_.emplace(names[k], Unread{load.file, k});  // an earlier file's stays
+        }
+    }
+}
+
 void AssetLibrary::loadSymbols(std::string_view xml, const std::string& source) {
     addFile(std::make_shared<const ArtFile>(std::string(xml), source, dir_));
     checked_ = false;
@@ -233,13 +275,13 @@ void AssetLibrary::loadSymbols(std::string_view xml, const std::string& source) 
 
 // Indexes the file's symbols; the first definition of a name stays.
 void AssetLibrary::addFile(const std::shared_ptr<const ArtFile>& file) {
-    const auto& names = file->scan.names();
-    Load load{file, {}, std::vector<std::optional<std::string>>(names.size()), {}};
+    const auto& names = file->names();
+    Load load{file, {}, std::vector<std::optional<std::string>>(names.size()), {}, false};
     for (std::size_t i = 0; i < names.size(); ++i) {
         const std::string& name = names[i];
         if (auto it = symbols_.find(name); it != symbols_.end())
             load.firstIn[i] = it->second->source;
-        else if (auto u = unread_.find(name); u != unread_.end())
+        else if (auto u = findUnread(name); u != unread_.end())
             load.firstIn[i] = u->second.file->scan.source();
         else
             unread_.emplace(name, Unread{file, i});
@@ -251,6 +293,8 @@ void AssetLibrary::addFile(const std::shared_ptr<const ArtFile>& file) {
 // its second definitions and the missing files its symbols name.
 std::vector<std::string> AssetLibrary::loadErrors() const {
     std::vector<std::string> out;
+    // Among the folder's files, which of them a name was first defined in.
+    std::map<std::string_view, const std::string*> firstFile;
     for (const Load& load : loads_) {
         out.insert(out.end(), load.faults.begin(), load.faults.end());
         std::error_code ec;
@@ -260,6 +304,14 @@ std::vector<std::string> AssetLibrary::loadErrors() const {
         }
         if (!load.file) continue;
         const SymbolFileScan& scan = load.file->scan;
+        std::vector<std::optional<std::string>> lazyFirstIn;
+        if (load.lazy) {
+            for (const std::string& name : load.file->names()) {
+                auto [at, first] = firstFile.emplace(name, &scan.source());
+                lazyFirstIn.push_back(first ? std::nullopt : std::optional<std::string>(*at->second));
+            }
+        }
+        const auto& firstIn = load.lazy ? lazyFirstIn : load.firstIn;
         const auto& items = scan.items();
         for (std::size_t i = 0; i < items.size(); ++i) {
             if (!items[i].error.empty()) {
@@ -274,9 +326,9 @@ std::vector<std::string> AssetLibrary::loadErrors() const {
             if (k == SymbolFileScan::npos) continue;
             const ArtFile::Read& r = load.file->read(k);
             if (!r.def) continue;
-            if (load.firstIn[k]) {
+            if (firstIn[k]) {
                 out.push_back(r.def->source + ":" + std::to_string(r.line) + ": symbol " + r.def->name +
-                              ": defined again (first in " + *load.firstIn[k] + ")");
+                              ": defined again (first in " + *firstIn[k] + ")");
             } else {
                 out.insert(out.end(), r.missingFiles.begin(), r.missingFiles.end());
             }
@@ -286,6 +338,7 @@ std::vector<std::string> AssetLibrary::loadErrors() const {
 }
 
 void AssetLibrary::readAll() const {
+    indexAll();
     while (!unread_.empty()) take(unread_.begin(), false);
 }
 
@@ -354,12 +407,12 @@ void AssetLibrary::check() const {
 }
 
 bool AssetLibrary::hasSymbol(const std::string& name) const {
-    return symbols_.count(name) > 0 || unread_.count(name) > 0;
+    return symbols_.count(name) > 0 || findUnread(name) != unread_.end();
 }
 
 std::shared_ptr<const SymbolDef> AssetLibrary::symbol(const std::string& name) const {
     if (auto it = symbols_.find(name); it != symbols_.end()) return it->second;
-    auto u = unread_.find(name);
+    auto u = findUnread(name);
     return u == unread_.end() ? nullptr : take(u, true);
 }
 
@@ -368,6 +421,7 @@ std::shared_ptr<const SymbolDef> AssetLibrary::take(std::map<std::string, Unread
     const std::string name = at->first;
     const ArtFile::Read& r = at->second.file->read(at->second.name);
     unread_.erase(at);
+    taken_.insert(name);  // read once: a later file's definition of the name stays unused
     // A fault in a symbol the app uses is told when the symbol is first read (the whole art is
     // checked when the errors are asked for, as the art's test does).
     if (tell) {
@@ -381,6 +435,7 @@ std::shared_ptr<const SymbolDef> AssetLibrary::take(std::map<std::string, Unread
 }
 
 std::vector<std::string> AssetLibrary::symbolNames() const {
+    indexAll();
     std::vector<std::string> out;
     out.reserve(symbols_.size() + unread_.size());
     for (const auto& [name, def] : symbols_) out.push_back(name);

@@ -5,6 +5,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -79,19 +80,26 @@ private:
         // By name of the file: for a second definition of a name, where the first came from.
         std::vector<std::optional<std::string>> firstIn;
         std::vector<SoundDef> sounds;  // of the sound list: their files are checked with the errors
+        // A file of the folder: indexed name by name as they are asked for (firstIn is then
+        // found with the errors), not all at its load.
+        bool lazy = false;
     };
     void loadDirectory();
     void addFile(const std::shared_ptr<const ArtFile>& file);
     std::vector<std::string> loadErrors() const;
     // Reads an unread symbol in full and keeps it; `tell`: its faults go to the debug output.
     std::shared_ptr<const SymbolDef> take(std::map<std::string, Unread, std::less<>>::iterator at, bool tell) const;
+    // The index entry of a name not read yet, finding it in the folder's files if need be.
+    std::map<std::string, Unread, std::less<>>::iterator findUnread(const std::string& name) const;
+    void indexAll() const;
     void readAll() const;
     void check() const;
     std::shared_ptr<MovieClip> placeholderClip(const std::string& name);
     DisplayObjectPtr placeholderImage(const std::string& path);
     std::shared_ptr<BitmapData> image(const std::string& path);
     std::vector<Load> loads_;
-    mutable std::map<std::string, Unread, std::less<>> unread_;
+    mutable std::map<std::string, Unread, std::less<>> unread_;  // found so far, first definitions
+    mutable std::set<std::string, std::less<>> taken_;  // names read once (into symbols_, or failed)
     mutable std::map<std::string, int, std::less<>> lines_;  // where each symbol read starts
     std::map<std::string, std::shared_ptr<const SymbolDef>, std::less<>> placeholders_;
     std::map<std::string, std::shared_ptr<BitmapData>, std::less<>> images_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <initializer_list>
@@ -906,8 +907,11 @@ std::optional<std::vector<std::string>> plainSymbolNames(std::string_view s) {
 }  // namespace
 
 struct SymbolFileScan::Impl {
-    std::string text;
+    std::string text;  // as read: never written into, so it can still be searched
     std::string source;
+    bool ampersand = false;  // the text may spell a name with an entity
+    std::once_flag named;  // the names found
+    std::atomic<bool> namesKnown{false};
     std::once_flag once;  // the file read in full
     std::once_flag matched;  // the names matched to the items
     pugi::xml_document doc;
@@ -936,8 +940,8 @@ void SymbolFileScan::Impl::readAll() {
         }
         errors.clear();
     };
-    // Parsed where it lies (the line ends are found before the parser writes into it).
-    const auto res = doc.load_buffer_inplace(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
+    // Parsed from a copy: the text stays as it was, to be searched for names.
+    const auto res = doc.load_buffer(text.data(), text.size(), pugi::parse_default, pugi::encoding_utf8);
     if (!res) {
         errors.push_back(source + ":" + std::to_string(ctx.lineOfOffset(res.offset)) +
                          ": not a readable symbol file: " + res.description());
@@ -975,15 +979,39 @@ void SymbolFileScan::Impl::readAll() {
 
 SymbolFileScan::SymbolFileScan(std::string xml, std::string source) : impl_(std::make_unique<Impl>()) {
     impl_->source = std::move(source);
-    if (auto names = plainSymbolNames(xml)) {
-        names_ = std::move(*names);
-        plain_ = true;
-    }
+    impl_->ampersand = xml.find('&') != std::string::npos;
     impl_->text = std::move(xml);
-    if (plain_) return;
-    // Not plainly written: read in full now, and its names are those the reading found.
-    for (const Item& item : impl_->readAllOnce())
-        if (item.error.empty()) names_.push_back(item.name);
+}
+
+const std::vector<std::string>& SymbolFileScan::names() const {
+    Impl& f = *impl_;
+    std::call_once(f.named, [&] {
+        if (auto names = plainSymbolNames(f.text)) {
+            names_ = std::move(*names);
+            plain_ = true;
+        } else {
+            // Not plainly written: read in full, and its names are those the reading found.
+            for (const Item& item : f.readAllOnce())
+                if (item.error.empty()) names_.push_back(item.name);
+        }
+        f.namesKnown.store(true, std::memory_order_release);
+    });
+    return names_;
+}
+
+bool SymbolFileScan::plain() const {
+    names();
+    return plain_;
+}
+
+bool SymbolFileScan::mayName(std::string_view name) const {
+    const Impl& f = *impl_;
+    if (f.namesKnown.load(std::memory_order_acquire))
+        return std::find(names_.begin(), names_.end(), name) != names_.end();
+    // Without an entity or a white space to turn into a space, a name stands in the text as
+    // it is read.
+    if (f.ampersand || name.find_first_of(" \t\r\n") != std::string_view::npos) return true;
+    return std::string_view(f.text).find(name) != std::string_view::npos;
 }
 
 SymbolFileScan::~SymbolFileScan() = default;
@@ -992,6 +1020,7 @@ const std::string& SymbolFileScan::source() const { return impl_->source; }
 
 const SymbolFileScan::Impl& SymbolFileScan::read() const {
     Impl& f = *impl_;
+    names();
     std::call_once(f.matched, [&] {
         f.readAllOnce();
         // The names were found before the reading: each is matched to its item in order (the

@@ -33,10 +33,10 @@ struct SymbolFile {
 SymbolFile parseSymbolFile(std::string_view xml, const std::string& source);
 
 // A symbol file read as far as the names of its symbols, each symbol read in full only when
-// asked for (a page needs a few of the art's hundreds of symbols). A plainly written file is at
-// first only looked over for the names; its XML is read when one of its symbols or its faults
-// are first asked for. Reading every item in order gives what parseSymbolFile gives. Every call
-// is safe from several threads at once.
+// asked for (a page needs a few of the art's hundreds of symbols). Nothing is read at first; a
+// plainly written file is looked over for the names when they are first asked for, and its XML
+// is read when one of its symbols or its faults are. Reading every item in order gives what
+// parseSymbolFile gives. Every call is safe from several threads at once.
 class SymbolFileScan {
 public:
     SymbolFileScan(std::string xml, std::string source);
@@ -47,9 +47,12 @@ public:
     static constexpr std::size_t npos = static_cast<std::size_t>(-1);
 
     // The names of the file's symbols in the file's order (a name may come twice).
-    const std::vector<std::string>& names() const { return names_; }
+    const std::vector<std::string>& names() const;
     // Whether the names were found by looking over the text alone (the file is plainly written).
-    bool plain() const { return plain_; }
+    bool plain() const;
+    // Whether the file may define a symbol of this name: false only when it does not. Until the
+    // names are known, the text is searched for the name (much quicker than finding the names).
+    bool mayName(std::string_view name) const;
     const std::string& source() const;
 
     // The file's symbols and the faults found outside them, in the file's order (reads the file).
@@ -69,8 +72,8 @@ private:
     struct Impl;
     const Impl& read() const;
     std::unique_ptr<Impl> impl_;
-    std::vector<std::string> names_;
-    bool plain_ = false;
+    mutable std::vector<std::string> names_;  // found once, then never changed
+    mutable bool plain_ = false;
 };
 
 struct SoundFile {

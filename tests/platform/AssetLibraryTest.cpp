@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "CoreFixture.h"
+#include "TempFolder.h"
 #include "platform/AssetLibrary.h"
 #include "platform/Bitmap.h"
 #include "platform/MovieClip.h"
@@ -445,6 +446,41 @@ TEST(AssetLibrary, LoadsAFolderReportingEveryFaultWithItsFile) {
     AssetLibrary empty("");
     EXPECT_TRUE(empty.errors().empty());
     EXPECT_FALSE(empty.readFile("sounds.xml"));
+}
+
+// A folder's files are indexed as names are asked for, each looked over only if its text may
+// hold the name; whichever name is asked for first, the first file to define it wins.
+TEST(AssetLibrary, FindsEachNameInTheFirstFileThatDefinesIt) {
+    testkit::CoreFixture fx;
+    testkit::TempFolder dir("tamsel-lazy-art");
+    std::filesystem::create_directories(dir.path() + "/symbols");
+    auto write = [&](const std::string& name, const std::string& text) {
+        std::ofstream(dir.path() + "/symbols/" + name) << text;
+    };
+    write("a_spelt.xml", "<symbols><symbol name=\"&#36;twin\" frames=\"2\"/></symbols>");  // "$twin"
+    write("b_said.xml", "<symbols><!-- $late and $only are further on --><symbol name=\"$said\"/></symbols>");
+    write("c_plain.xml", "<symbols><symbol name=\"$twin\"/><symbol name=\"$only\"/><symbol name=\"$late\"/></symbols>");
+    write("d_late.xml", "<symbols><symbol name=\"$late\" frames=\"3\"/></symbols>");
+    for (const bool namesFirst : {false, true}) {
+        AssetLibrary lib(dir.path());
+        if (namesFirst) {
+            EXPECT_EQ(lib.symbolNames(), (std::vector<std::string>{"$late", "$only", "$said", "$twin"}));
+        }
+        EXPECT_FALSE(lib.hasSymbol("$nobody"));
+        ASSERT_TRUE(lib.symbol("$only"));
+        EXPECT_EQ(lib.symbol("$only")->source, "symbols/c_plain.xml");
+        ASSERT_TRUE(lib.symbol("$late"));
+        EXPECT_EQ(lib.symbol("$late")->source, "symbols/c_plain.xml");
+        ASSERT_TRUE(lib.symbol("$twin"));
+        EXPECT_EQ(lib.symbol("$twin")->frames, 2) << "the entity-spelt name of the first file wins";
+        EXPECT_TRUE(lib.hasSymbol("$said"));
+        const auto& e = lib.errors();
+        EXPECT_TRUE(anyContains(e, "symbols/c_plain.xml:1: symbol $twin: defined again (first in symbols/a_spelt.xml)"))
+            << joined(e);
+        EXPECT_TRUE(anyContains(e, "symbols/d_late.xml:1: symbol $late: defined again (first in symbols/c_plain.xml)"))
+            << joined(e);
+        EXPECT_EQ(e.size(), 2u) << joined(e);
+    }
 }
 
 TEST(AssetLibrary, ChecksReferencesAcrossFiles) {
