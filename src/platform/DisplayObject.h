@@ -113,6 +113,12 @@ public:
 
 private:
     friend class DisplayObjectContainer;
+    friend class Renderer;
+    // The renderer that last drew it and its cached drawing there (a mesh or text entry), so
+    // that a frame finds the entry without a lookup. The renderer clears it when it lets the
+    // entry go.
+    mutable const void* drawnBy_ = nullptr;
+    mutable void* drawing_ = nullptr;
     // Its transform changed: its parent's kept bounds (and theirs above) are out of date.
     void moved() {
         if (parent_) movedInParent();

@@ -696,6 +696,8 @@ void Renderer::destroyTiles(ImageEntry& e) {
 }
 
 void Renderer::clearCaches() {
+    for (auto& [key, e] : meshes_) forgetEntry(key, e.owner);
+    for (auto& [key, e] : texts_) forgetEntry(key, e.owner);
     meshes_.clear();
     sharedMeshes_.clear();
     texts_.clear();
@@ -707,13 +709,20 @@ void Renderer::clearCaches() {
 
 void Renderer::sweep() {
     auto stale = [this](std::uint64_t last, bool expired) { return expired || last + kIdleFrames < frame_; };
-    for (auto it = meshes_.begin(); it != meshes_.end();)
-        it = stale(it->second.lastFrame, it->second.owner.expired()) ? meshes_.erase(it) : std::next(it);
+    for (auto it = meshes_.begin(); it != meshes_.end();) {
+        if (stale(it->second.lastFrame, it->second.owner.expired())) {
+            forgetEntry(it->first, it->second.owner);
+            it = meshes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
     for (auto it = sharedMeshes_.begin(); it != sharedMeshes_.end();)
         it = it->second.mesh.expired() ? sharedMeshes_.erase(it) : std::next(it);
     for (auto it = texts_.begin(); it != texts_.end();) {
         if (stale(it->second.lastFrame, it->second.owner.expired())) {
             releaseRuns(it->second);
+            forgetEntry(it->first, it->second.owner);
             it = texts_.erase(it);
         } else {
             ++it;
@@ -836,13 +845,13 @@ void Renderer::drawObject(DisplayObject& obj, const Matrix& parent, double paren
 
     if (box) {
         if (const Graphics* g = box->vectorGraphics()) {
-            if (!g->empty() && !outside(g->bounds())) drawGraphics(box, *box, *g, m, alpha);
+            if (!g->empty() && !outside(g->bounds())) drawGraphics(*box, *g, m, alpha);
         }
         for (const auto& child : box->children()) drawObject(*child, m, alpha, clip);
     } else if (TextField* tf = obj.asTextField()) {
         drawTextField(*tf, m, alpha);
     } else if (const Graphics* g = obj.vectorGraphics()) {
-        if (!g->empty()) drawGraphics(&obj, obj, *g, m, alpha);
+        if (!g->empty()) drawGraphics(obj, *g, m, alpha);
     } else if (auto* bmp = dynamic_cast<Bitmap*>(&obj)) {
         drawBitmap(*bmp, m, alpha);
     }
@@ -948,11 +957,31 @@ std::shared_ptr<const Mesh> Renderer::sharedMesh(const Graphics& g, double pixel
     return mesh;
 }
 
-void Renderer::drawGraphics(const void* key, const DisplayObject& owner, const Graphics& g, const Matrix& m,
-                            double alpha) {
+template <class Entry>
+Entry& Renderer::entryOf(std::unordered_map<const void*, Entry>& cache, const DisplayObject& owner, bool& fresh) {
+    if (owner.drawnBy_ == this) {
+        fresh = false;
+        return *static_cast<Entry*>(owner.drawing_);
+    }
+    auto [it, made] = cache.try_emplace(&owner);
+    fresh = made;
+    owner.drawnBy_ = this;
+    owner.drawing_ = &it->second;
+    return it->second;
+}
+
+void Renderer::forgetEntry(const void* key, const std::weak_ptr<const void>& owner) {
+    // A live owner is the object at the key's address (an entry found there for another object
+    // is taken over by it); a dead one's memory is not touched.
+    if (owner.expired()) return;
+    const auto* obj = static_cast<const DisplayObject*>(key);
+    if (obj->drawnBy_ == this) obj->drawnBy_ = nullptr;
+}
+
+void Renderer::drawGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, double alpha) {
     const double pixelScale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
-    auto [it, fresh] = meshes_.try_emplace(key);
-    MeshEntry& e = it->second;
+    bool fresh = false;
+    MeshEntry& e = entryOf(meshes_, owner, fresh);
     if (fresh || e.version != g.version() || !sameOwner(e.owner, owner) || meshScaleOff(pixelScale, e.pixelScale)) {
         e.owner = owner.weak_from_this();
         e.version = g.version();
@@ -1101,8 +1130,8 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
         for (const auto& run : line.runs)
             if (!run.text.empty()) ++runCount;
 
-    auto [it, fresh] = texts_.try_emplace(&tf);
-    TextEntry& e = it->second;
+    bool fresh = false;
+    TextEntry& e = entryOf(texts_, tf, fresh);
     if (fresh || e.version != tf.version() || e.renderScale != scale || e.runs.size() != runCount ||
         !sameOwner(e.owner, tf)) {
         releaseRuns(e);

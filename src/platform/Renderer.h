@@ -224,7 +224,12 @@ private:
     };
 
     void drawObject(DisplayObject& obj, const Matrix& parent, double parentAlpha, ClipRect clip);
-    void drawGraphics(const void* key, const DisplayObject& owner, const Graphics& g, const Matrix& m, double alpha);
+    void drawGraphics(const DisplayObject& owner, const Graphics& g, const Matrix& m, double alpha);
+    // The cache entry of `owner` (made if new: `fresh`), through the object's own pointer to it.
+    template <class Entry>
+    Entry& entryOf(std::unordered_map<const void*, Entry>& cache, const DisplayObject& owner, bool& fresh);
+    // An entry is let go: a live owner's pointer to it is cleared.
+    void forgetEntry(const void* key, const std::weak_ptr<const void>& owner);
     void drawMesh(const Mesh& mesh, const Matrix& m, double alpha);
     void flushRects();
     void flushTriangles(bool blend);

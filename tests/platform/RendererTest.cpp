@@ -472,6 +472,37 @@ TEST_F(RendererTest, CachesFollowChangesAndAreReusedOtherwise) {
     EXPECT_TRUE(near(px(30, 30), kGreen));
 }
 
+// A shape and a text not drawn for a long while lose their cached drawing, and a renderer made
+// anew starts from nothing; either way they must be drawn right (no stale entry is used).
+TEST_F(RendererTest, ObjectsOutliveTheirCachedDrawingAndTheirRenderer) {
+    auto s = rect(10, 10, 50, 50, kRed);
+    auto tf = make<TextField>();
+    tf->setText("단어");
+    tf->setY(100);
+    stage->addChild(s);
+    stage->addChild(tf);
+    draw();
+    const int inked = countNot(kWhite, 0, 100, 200, 140);
+    ASSERT_GT(inked, 10);
+    s->setVisible(false);
+    tf->setVisible(false);
+    for (int i = 0; i < 1000; ++i) draw();  // past the time an idle entry is kept
+    s->setVisible(true);
+    tf->setVisible(true);
+    draw();
+    EXPECT_TRUE(near(px(35, 35), kRed));
+    EXPECT_EQ(countNot(kWhite, 0, 100, 200, 140), inked);
+
+    renderer.reset();
+    renderer = std::make_unique<Renderer>(sdl);
+    s->graphics().clear();
+    s->graphics().beginFill(kBlue);
+    s->graphics().drawRect(0, 0, 50, 50);
+    draw();
+    EXPECT_TRUE(near(px(35, 35), kBlue));
+    EXPECT_EQ(countNot(kWhite, 0, 100, 200, 140), inked);
+}
+
 // Shapes drawn alike share one mesh; a change to one of them shows on it alone, and a shape that
 // comes to draw like another again (or one drawn after all the others went) still looks right.
 TEST_F(RendererTest, ShapesThatDrawAlikeShareAMeshThatNoChangeLeaksThrough) {
