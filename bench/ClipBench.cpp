@@ -120,7 +120,8 @@ std::vector<std::pair<std::string, std::string>> artFiles() {
     return out;
 }
 
-// What the app's start does with them: each file scanned for its symbols' names...
+// Each file looked over for its symbols' names (the start looks over only the files that may
+// hold the symbols its first page asks for)...
 void BM_ScanAppArt(benchmark::State& state) {
     const auto files = artFiles();
     for (auto _ : state) {
