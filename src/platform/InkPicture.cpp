@@ -12,6 +12,9 @@ namespace {
 // What one more copy costs the software renderer, in pixels blended: about what it spends on
 // 150 pixels (measured: 0.15 us a copy, about 1 ns a blended pixel).
 constexpr long kCopyCostPixels = 150;
+// A band holds at most this many inked rows, so that finding them stays linear in a picture's
+// height (a long run turned upright is thousands of rows).
+constexpr std::size_t kMaxBandRows = 64;
 
 struct InkRow {
     int y, x0, x1;
@@ -39,7 +42,7 @@ std::vector<SDL_Rect> inkBands(const SDL_Surface* picture) {
     best[0] = 0;
     for (std::size_t j = 1; j <= n; ++j) {
         int x0 = rows[j - 1].x0, x1 = rows[j - 1].x1;
-        for (std::size_t i = j; i-- > 0;) {
+        for (std::size_t i = j; i-- > 0 && j - i <= kMaxBandRows;) {
             x0 = std::min(x0, rows[i].x0);
             x1 = std::max(x1, rows[i].x1);
             const long area = static_cast<long>(rows[j - 1].y - rows[i].y + 1) * (x1 - x0);
