@@ -1124,7 +1124,6 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
     // Texts are rendered near the size they are drawn at, so they stay sharp in a scaled
     // window or a scaled clip.
     const double pixelScale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
-    const double scale = textScaleFor(pixelScale);
     size_t runCount = 0;
     for (const auto& line : lines)
         for (const auto& run : line.runs)
@@ -1132,6 +1131,11 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
 
     bool fresh = false;
     TextEntry& e = entryOf(texts_, tf, fresh);
+    if (fresh || pixelScale != e.pixelScale) {  // the scale's rounding costs a log and a power
+        e.pixelScale = pixelScale;
+        e.scaleFor = textScaleFor(pixelScale);
+    }
+    const double scale = e.scaleFor;
     if (fresh || e.version != tf.version() || e.renderScale != scale || e.runs.size() != runCount ||
         !sameOwner(e.owner, tf)) {
         releaseRuns(e);

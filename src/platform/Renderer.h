@@ -209,6 +209,7 @@ private:
         std::weak_ptr<const void> owner;
         std::uint64_t version = 0;
         double renderScale = 0;
+        double pixelScale = 0, scaleFor = 1;  // the last drawing scale and its render scale
         std::uint64_t lastFrame = 0;
         std::vector<TextRun> runs;
     };
