@@ -1124,11 +1124,6 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
     // Texts are rendered near the size they are drawn at, so they stay sharp in a scaled
     // window or a scaled clip.
     const double pixelScale = std::sqrt(std::abs(m.a * m.d - m.b * m.c));
-    size_t runCount = 0;
-    for (const auto& line : lines)
-        for (const auto& run : line.runs)
-            if (!run.text.empty()) ++runCount;
-
     bool fresh = false;
     TextEntry& e = entryOf(texts_, tf, fresh);
     if (fresh || pixelScale != e.pixelScale) {  // the scale's rounding costs a log and a power
@@ -1136,19 +1131,26 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
         e.scaleFor = textScaleFor(pixelScale);
     }
     const double scale = e.scaleFor;
-    if (fresh || e.version != tf.version() || e.renderScale != scale || e.runs.size() != runCount ||
-        !sameOwner(e.owner, tf)) {
+    if (fresh || e.version != tf.version() || e.renderScale != scale || !sameOwner(e.owner, tf)) {
         releaseRuns(e);
         e.owner = tf.weak_from_this();
         e.version = tf.version();
         e.renderScale = scale;
         FontEngine& fonts = FontEngine::instance();
+        size_t runCount = 0;
+        for (const auto& line : lines)
+            for (const auto& run : line.runs)
+                if (!run.text.empty()) ++runCount;
         e.runs.reserve(runCount);
         for (const auto& line : lines) {
             for (const auto& run : line.runs) {
                 if (run.text.empty()) continue;
                 TextRun tr;
                 tr.ascent = static_cast<float>(fonts.ascent(run.format));
+                tr.x = static_cast<float>(line.x + run.x);
+                tr.top = static_cast<float>(line.y + line.ascent - tr.ascent);
+                tr.text = &run.text;
+                tr.format = &run.format;
                 tr.picture = runPicture(run.text, run.format, scale);
                 tr.w = static_cast<float>(tr.picture->upright.width() / scale);
                 tr.h = static_cast<float>(tr.picture->upright.height() / scale);
@@ -1158,23 +1160,14 @@ void Renderer::drawTextField(TextField& tf, const Matrix& m, double alpha) {
     }
     e.lastFrame = frame_;
 
-    // Positions come from the current layout (a resized box moves aligned lines without a
-    // new version of the text).
-    size_t k = 0;
-    for (const auto& line : lines) {
-        for (const auto& run : line.runs) {
-            if (run.text.empty()) continue;
-            TextRun& tr = e.runs[k++];
-            if (!tr.picture->upright) continue;
-            const float x = static_cast<float>(line.x + run.x);
-            const float top = static_cast<float>(line.y + line.ascent - tr.ascent);
-            if (isUprightCopy(m)) {
-                copyPicture(tr.picture->upright, uprightQuad(m, x, top, tr.w, tr.h), alpha);
-                continue;
-            }
-            if (software_ && drawTurnedRun(tr, run.text, run.format, scale, m, x, top, alpha)) continue;
-            drawQuad(tr.picture->upright.texture(), m, x, top, tr.w, tr.h, alpha);
+    for (TextRun& tr : e.runs) {
+        if (!tr.picture->upright) continue;
+        if (isUprightCopy(m)) {
+            copyPicture(tr.picture->upright, uprightQuad(m, tr.x, tr.top, tr.w, tr.h), alpha);
+            continue;
         }
+        if (software_ && drawTurnedRun(tr, *tr.text, *tr.format, scale, m, tr.x, tr.top, alpha)) continue;
+        drawQuad(tr.picture->upright.texture(), m, tr.x, tr.top, tr.w, tr.h, alpha);
     }
 
     // The caret of a focused input field, at the end of its text.

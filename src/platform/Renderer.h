@@ -204,6 +204,11 @@ private:
         std::shared_ptr<RunPicture> picture;
         float w = 0, h = 0;  // quad size in the field's coordinates
         float ascent = 0;  // baseline below the quad's top
+        float x = 0, top = 0;  // the quad's corner in the field's coordinates
+        // The text and format of the field's run it shows: valid while the field's version is
+        // the entry's, as every change that lays the field out again makes a new version.
+        const std::string* text = nullptr;
+        const TextFormat* format = nullptr;
     };
     struct TextEntry {
         std::weak_ptr<const void> owner;

@@ -464,6 +464,23 @@ TEST_F(RendererTest, CachesFollowChangesAndAreReusedOtherwise) {
     draw();
     EXPECT_TRUE(near(px(30, 30), kBlue));
 
+    // A centred field made wider shows its unchanged text moved to the new centre.
+    TextFormat centred;
+    centred.align = TextFormat::Align::Center;
+    tf->setDefaultTextFormat(centred);
+    tf->setText("단어");
+    tf->setWidth(100);
+    draw();
+    auto leftmostInk = [&] {
+        for (int x = 0; x < 200; ++x)
+            if (countNot(kWhite, x, 100, x + 1, 140) > 0) return x;
+        return -1;
+    };
+    const int before = leftmostInk();
+    tf->setWidth(200);
+    draw();
+    EXPECT_NEAR(leftmostInk() - before, 50, 2);
+
     // A removed object's cached drawing is not used for the one that replaces it.
     stage->removeChild(s);
     s.reset();
