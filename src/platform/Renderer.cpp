@@ -487,6 +487,10 @@ std::optional<int> turnDegrees(const Matrix& m) {
 
 namespace {
 
+// A whole row or column number, held far outside any output: a vertex of a huge or far-off
+// shape may lie beyond the range of int, and converting it would be undefined.
+int pixelIndex(double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); }
+
 // Walks one side of a convex outline down from its top vertex to its bottom one, giving the
 // side's x at the centres of pixel rows asked for from the top down: edge by edge, each edge's
 // slope worked out once and its rows in one tight loop.
@@ -505,7 +509,7 @@ public:
                 return;
             }
             // This edge serves the rows whose centres lie at or above its end.
-            const int last = std::min(r1, static_cast<int>(std::floor(y(next_) - 0.5)) + 1);
+            const int last = std::min(r1, pixelIndex(std::floor(y(next_) - 0.5)) + 1);
             if (flat_) {
                 for (; r < last; ++r) *xs++ = x(next_);
             } else {
@@ -554,8 +558,8 @@ public:
         a_.rows(r0, r1, xa);
         b_.rows(r0, r1, xb);
         for (int i = 0; i < r1 - r0; ++i) {
-            x0s[i] = static_cast<int>(std::ceil(std::min(xa[i], xb[i]) - 0.5));
-            x1s[i] = static_cast<int>(std::ceil(std::max(xa[i], xb[i]) - 0.5));
+            x0s[i] = pixelIndex(std::ceil(std::min(xa[i], xb[i]) - 0.5));
+            x1s[i] = pixelIndex(std::ceil(std::max(xa[i], xb[i]) - 0.5));
         }
     }
     void columns(int row, int& x0, int& x1) { columns(row, row + 1, &x0, &x1); }
@@ -563,8 +567,8 @@ public:
 private:
     OutlineRows(const SDL_Vertex* v, int n, int top, int bottom)
         : a_(v, n, top, bottom, +1), b_(v, n, top, bottom, -1),
-          firstRow_(static_cast<int>(std::ceil(v[top].position.y - 0.5))),
-          endRow_(static_cast<int>(std::ceil(v[bottom].position.y - 0.5))) {}
+          firstRow_(pixelIndex(std::ceil(v[top].position.y - 0.5))),
+          endRow_(pixelIndex(std::ceil(v[bottom].position.y - 0.5))) {}
     // The first topmost (sign -1) or bottommost (+1) vertex.
     static int extreme(const SDL_Vertex* v, int n, int sign) {
         int k = 0;

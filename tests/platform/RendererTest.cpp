@@ -489,6 +489,21 @@ TEST_F(RendererTest, CachesFollowChangesAndAreReusedOtherwise) {
     EXPECT_TRUE(near(px(30, 30), kGreen));
 }
 
+// Outlines whose corners lie far beyond the output (beyond the range of a pixel number) still
+// fill the part of it they cover.
+TEST_F(RendererTest, AShapeFarLargerThanTheOutputFillsWhatItCovers) {
+    auto s = make<Shape>();
+    s->graphics().beginFill(kBlue);
+    s->graphics().lineStyle(4, kRed);
+    s->graphics().drawEllipse(-5e11, -3e11, 1e12, 6e11);
+    s->setX(100);
+    s->setY(100);
+    stage->addChild(s);
+    draw();
+    EXPECT_TRUE(near(px(100, 100), kBlue));
+    EXPECT_TRUE(near(px(5, 195), kBlue));
+}
+
 // A shape and a text not drawn for a long while lose their cached drawing, and a renderer made
 // anew starts from nothing; either way they must be drawn right (no stale entry is used).
 TEST_F(RendererTest, ObjectsOutliveTheirCachedDrawingAndTheirRenderer) {
