@@ -341,6 +341,20 @@ bool sameOwner(const std::weak_ptr<const void>& cached, const EventDispatcher& o
 
 const int kQuadIndices[6] = {0, 1, 2, 0, 2, 3};
 
+// Asks for the memory that drawing reads of an object (its first lines hold what the walk and
+// the shapes and texts read).
+void prefetchObject(const DisplayObject* o) {
+    const auto* p = reinterpret_cast<const char*>(o);
+    for (int line = 0; line < 7; ++line) __builtin_prefetch(p + 64 * line);
+}
+
+void prefetchChildren(DisplayObject& obj) {
+    if (const DisplayObjectContainer* box = obj.asContainer()) {
+        const auto& kids = box->children();
+        for (std::size_t i = 0; i < kids.size() && i < 4; ++i) prefetchObject(kids[i].get());
+    }
+}
+
 // Upright and not mirrored: a texture over the quad (x, y, w, h) is a plain copy, the software
 // renderer's fastest way.
 bool isUprightCopy(const Matrix& m) { return m.b == 0 && m.c == 0 && m.a > 0 && m.d > 0; }
@@ -851,7 +865,7 @@ void Renderer::drawObject(DisplayObject& obj, const Matrix& parent, double paren
         if (const Graphics* g = box->vectorGraphics()) {
             if (!g->empty() && !outside(g->bounds())) drawGraphics(*box, *g, m, alpha);
         }
-        for (const auto& child : box->children()) drawObject(*child, m, alpha, clip);
+        drawChildren(*box, m, alpha, clip);
     } else if (TextField* tf = obj.asTextField()) {
         drawTextField(*tf, m, alpha);
     } else if (const Graphics* g = obj.vectorGraphics()) {
@@ -861,6 +875,30 @@ void Renderer::drawObject(DisplayObject& obj, const Matrix& parent, double paren
     }
 
     if (clipped) setClip(outer);
+}
+
+// Objects live apart on the heap, and a frame walks over a thousand of them: waiting on each
+// one's memory in turn cost more than drawing the small ones. So the walk asks for what it will
+// read a few siblings ahead, each step reading only what the step before brought in: an
+// object's own memory three ahead, its cache entry and list of children two ahead, and its
+// children one ahead.
+void Renderer::drawChildren(DisplayObjectContainer& box, const Matrix& m, double alpha, ClipRect clip) {
+    const auto& kids = box.children();
+    const std::size_t n = kids.size();
+    for (std::size_t i = 0; i < n && i < 3; ++i) prefetchObject(kids[i].get());
+    for (std::size_t i = 0; i < n && i < 2; ++i) prefetchInside(*kids[i]);
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + 3 < n) prefetchObject(kids[i + 3].get());
+        if (i + 2 < n) prefetchInside(*kids[i + 2]);
+        if (i + 1 < n) prefetchChildren(*kids[i + 1]);
+        drawObject(*kids[i], m, alpha, clip);
+    }
+}
+
+void Renderer::prefetchInside(DisplayObject& obj) const {
+    if (obj.drawnBy_ == this) __builtin_prefetch(obj.drawing_);
+    if (const DisplayObjectContainer* box = obj.asContainer())
+        if (!box->children().empty()) __builtin_prefetch(box->children().data());
 }
 
 void Renderer::drawMesh(const Mesh& mesh, const Matrix& m, double alpha) {

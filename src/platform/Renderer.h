@@ -236,6 +236,8 @@ private:
     Entry& entryOf(std::unordered_map<const void*, Entry>& cache, const DisplayObject& owner, bool& fresh);
     // An entry is let go: a live owner's pointer to it is cleared.
     void forgetEntry(const void* key, const std::weak_ptr<const void>& owner);
+    void drawChildren(DisplayObjectContainer& box, const Matrix& m, double alpha, ClipRect clip);
+    void prefetchInside(DisplayObject& obj) const;
     void drawMesh(const Mesh& mesh, const Matrix& m, double alpha);
     void flushRects();
     void flushTriangles(bool blend);
