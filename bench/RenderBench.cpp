@@ -154,6 +154,41 @@ BENCHMARK(BM_GameFrame)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
+// The turning game scene beside the same scene upright, in the same iterations: each frame is
+// drawn once with every clip at its angle and once with every clip set upright (the angles put
+// back before the next step), so `ratio` (turning over upright) comes from the same frames
+// under the same load. The time shown is the turning frame's draw.
+void BM_GameTurningOverUpright(benchmark::State& state) {
+    const int w = static_cast<int>(state.range(0));
+    Runtime rt(RuntimeServices{}, 0, 0);
+    bench::SoftwareTarget target(w, w * 16 / 9);
+    if (!target.ok()) {
+        state.SkipWithError("no software renderer");
+        return;
+    }
+    bench::GameScene scene(rt, true);
+    bench::GameReference reference(target, scene);
+    prepareTurns(target, rt, reference);
+    std::vector<double> angles(scene.movers.size());
+    double turning = 0, upright = 0;
+    for (auto _ : state) {
+        scene.step();
+        for (std::size_t i = 0; i < angles.size(); ++i) {
+            angles[i] = scene.movers[i].clip->rotation();
+            scene.movers[i].clip->setRotation(0);
+        }
+        upright += PairTiming::seconds([&] { target.draw(rt.stage()); });
+        for (std::size_t i = 0; i < angles.size(); ++i) scene.movers[i].clip->setRotation(angles[i]);
+        const double t = PairTiming::seconds([&] { target.draw(rt.stage()); });
+        turning += t;
+        state.SetIterationTime(t);
+    }
+    using C = benchmark::Counter;
+    state.counters["uprightMs"] = C(upright * 1000, C::kAvgIterations);
+    state.counters["ratio"] = upright > 0 ? turning / upright : 0;
+}
+BENCHMARK(BM_GameTurningOverUpright)->Arg(1080)->Arg(540)->UseManualTime()->Unit(benchmark::kMillisecond);
+
 // What a game pays on the first frames that show a word turned: the word's run turned to each
 // whole degree, its ink bands found and made a texture (bench::GameScene's third word, at the
 // render scale of a target `state.range(0)` pixels wide). The time is for one picture.
