@@ -6,8 +6,9 @@
 #include <chrono>
 #include <cstdio>
 #include <future>
-#include <iostream>
 #include <memory>
+#include <ostream>
+#include <streambuf>
 #include <thread>
 
 #include "Document.h"
@@ -18,6 +19,7 @@
 #include "platform/Credentials.h"
 #include "platform/CurlTransport.h"
 #include "platform/FileSystem.h"
+#include "platform/FontEngine.h"
 #include "platform/Harness.h"
 #include "platform/Random.h"
 #include "platform/Renderer.h"
@@ -29,11 +31,27 @@
 
 namespace {
 
+// Faces of each file of the app's font opened while the window opens: the first page lays out
+// its texts at one size and draws them at another.
+constexpr int kFacesOpenedAhead = 2;
+
 std::unique_ptr<platform::HttpTransport> makeTransport(const app::Options& o) {
     platform::HttpSettings http = o.http;
     http.caFile = platform::appConfig().caFile;
     return std::make_unique<platform::CurlTransport>(http);
 }
+
+// Standard output through stdio. The app makes no standard stream: making them (and the
+// locale under them) before main took a quarter of a millisecond of every start.
+class StdoutBuffer : public std::streambuf {
+protected:
+    int_type overflow(int_type c) override {
+        return traits_type::eq_int_type(c, traits_type::eof()) ? traits_type::not_eof(c) : std::fputc(c, stdout);
+    }
+    std::streamsize xsputn(const char* s, std::streamsize n) override {
+        return static_cast<std::streamsize>(std::fwrite(s, 1, static_cast<std::size_t>(n), stdout));
+    }
+};
 
 // Headless scenario: the harness on its virtual clock, with the real network and files.
 int runScript(const app::Options& o) {
@@ -49,13 +67,15 @@ int runScript(const app::Options& o) {
     h.stage().addChild(doc);
     app::startDocument(doc);
     h.frames(1);
-    platform::ScriptRunner runner(h, std::cout);
+    StdoutBuffer stdoutBuffer;
+    std::ostream out(&stdoutBuffer);
+    platform::ScriptRunner runner(h, out);
     runner.setPageProbe(app::currentPageId);
     if (!runner.runFile(o.script)) {
-        std::cerr << "tamsel: script failed at " << runner.failure() << "\n";
+        std::fprintf(stderr, "tamsel: script failed at %s\n", runner.failure().c_str());
         return 1;
     }
-    std::cout << "script passed\n";
+    std::fputs("script passed\n", stdout);
     return 0;
 }
 
@@ -125,6 +145,8 @@ int runApp(const app::Options& o) {
     // while another thread holds a lock (the allocator's, say) can hang before it runs anything.
     auto art =
         std::async(std::launch::async, [dir = cfg.assetDir] { return std::make_unique<platform::AssetLibrary>(dir); });
+    // The first texts' faces are opened meanwhile, under the same rule.
+    auto fonts = std::async(std::launch::async, [] { platform::FontEngine::instance().openAhead(kFacesOpenedAhead); });
     SDL_Window* window = SDL_CreateWindow("탐셀 영단어", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, o.windowWidth,
                                           o.windowHeight, SDL_WINDOW_RESIZABLE);
     if (!window) {
@@ -146,6 +168,7 @@ int runApp(const app::Options& o) {
     s.files = std::make_unique<platform::DiskFileSystem>(cfg.storageDir);
     s.credentials = platform::makeDefaultCredentialStore();
     s.assets = art.get();
+    fonts.get();
     // A headless run has no one to hear it: no audio device is opened (and none shut down).
     s.sound = std::make_unique<platform::SdlMixerBackend>(
         platform::SdlMixerBackend::Log{},
@@ -218,11 +241,11 @@ int runApp(const app::Options& o) {
 int main(int argc, char** argv) {
     const app::Options o = app::parseOptions(argc, argv);
     if (o.help) {
-        std::cout << app::usage();
+        std::fputs(app::usage(), stdout);
         return 0;
     }
     if (!o.error.empty()) {
-        std::cerr << "tamsel: " << o.error << "\n" << app::usage();
+        std::fprintf(stderr, "tamsel: %s\n%s", o.error.c_str(), app::usage());
         return 2;
     }
     if (o.headless) {

@@ -7,9 +7,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <functional>
-#include <iostream>
 #include <mutex>
 #include <stdexcept>
 
@@ -31,7 +31,7 @@ void debugLine(const std::string& line) {
     if (Runtime::exists())
         Runtime::current().trace(line);
     else
-        std::cerr << line << '\n';
+        std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
 std::optional<std::string> readWholeFile(const fs::path& path) {
@@ -183,7 +183,9 @@ std::string folderSignature(const std::string& dir) {
 AssetLibrary::AssetLibrary(std::string assetDir) : dir_(std::move(assetDir)) {
     if (dir_.empty()) return;
     static std::mutex guard;
-    static std::map<std::string, std::shared_ptr<const LoadedArt>> loaded;
+    // Kept for the life of the process, and not taken apart at its exit: the end of the process
+    // frees the art at once.
+    static auto& loaded = *new std::map<std::string, std::shared_ptr<const LoadedArt>>;
     const std::lock_guard<std::mutex> lock(guard);
     std::string signature = folderSignature(dir_);
     auto& art = loaded[dir_];

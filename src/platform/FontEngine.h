@@ -18,6 +18,7 @@
 #include <string_view>
 #include <tuple>
 #include <unordered_map>
+#include <vector>
 
 #include "Symbol.h"
 
@@ -61,6 +62,15 @@ public:
     // Whether the file for this format could be opened (false: approximate metrics).
     bool available(const TextFormat& f);
 
+    // Opens `perFile` faces of each file of the default font before any text asks for them, for
+    // a thread that has time while the window opens. Opening a face reads and copies its tables
+    // (a quarter of a millisecond for the Hangul font); giving an open face a new size only
+    // scales it, with the same metrics and pictures. The faces wait until sizes of their file
+    // are first asked for.
+    void openAhead(int perFile);
+    // Faces opened ahead that no size has taken yet, for tests.
+    std::size_t facesWaiting();
+
     // Closes every cached font (they are opened again on demand).
     void clearCache();
 
@@ -84,6 +94,8 @@ private:
     // Opens a font file at a size. Each file is mapped into memory once and every size of it
     // reads from there: through the file, FreeType seeks and reads for each table and glyph.
     TTF_Font* open(const std::string& file, int px);
+    // An open face of `file` at `px`: one opened ahead and sized, or a new one; null on failure.
+    TTF_Font* openSized(const std::string& file, int px);
     static int pixelSize(double size, double scale);
 
     std::mutex mutex_;
@@ -93,6 +105,7 @@ private:
     std::map<std::string, Files, std::less<>> fonts_;
     // (file, pixel size, synthetic bold) -> open font
     std::map<std::tuple<std::string, int, bool>, Face> faces_;
+    std::map<std::string, std::vector<TTF_Font*>, std::less<>> openedAhead_;  // by file, unsized
     struct Mapping {
         void* data = nullptr;  // null: the file could not be mapped (it is opened by name)
         std::size_t size = 0;

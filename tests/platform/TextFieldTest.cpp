@@ -4,7 +4,11 @@
 
 #include <SDL.h>
 
+#include <cmath>
 #include <cstring>
+#include <set>
+#include <string>
+#include <vector>
 
 #include "CoreFixture.h"
 #include "platform/FontEngine.h"
@@ -39,6 +43,15 @@ std::string joinedRuns(const TextField& tf) {
         for (const auto& run : line.runs) s += run.text;
     }
     return s;
+}
+
+bool equalPictures(SDL_Surface* a, SDL_Surface* b) {
+    if (a->w != b->w || a->h != b->h) return false;
+    for (int y = 0; y < a->h; ++y)
+        if (std::memcmp(static_cast<char*>(a->pixels) + y * a->pitch, static_cast<char*>(b->pixels) + y * b->pitch,
+                        static_cast<std::size_t>(a->w) * 4) != 0)
+            return false;
+    return true;
 }
 
 }  // namespace
@@ -88,20 +101,67 @@ TEST(FontEngine, HangulMetricsAreRealAndRunsRenderInTheirColour) {
     EXPECT_EQ(fe.renderRun("", f), nullptr);
 }
 
+// A face opened ahead at one size and then given another lays out and draws exactly as a face
+// opened at that size: the app's start opens its faces before it knows their sizes.
+TEST(FontEngine, FacesOpenedAheadMeasureAndDrawAsFacesOpenedAtTheirSize) {
+    FontEngine& fe = FontEngine::instance();
+    struct Case {
+        double size;
+        bool bold;
+        double scale;
+    };
+    const Case cases[] = {{40, false, 1.0}, {40, false, 0.5}, {96, true, 1.0}, {96, true, 0.5}, {27, true, 1.5},
+                          {13, false, 1.0}, {53, false, 0.75}, {130, true, 0.5}};
+    const std::string texts[] = {"탐셀 영단어", "지니와 함께하는 신나는 단어 모험", "Hello, World! 0123"};
+    struct Seen {
+        double ascent, lineHeight, width;
+        SDL_Surface* picture;
+    };
+    const auto look = [&] {
+        std::vector<Seen> seen;
+        for (const Case& c : cases) {
+            TextFormat f;
+            f.size = c.size;
+            f.bold = c.bold;
+            for (const std::string& t : texts)
+                seen.push_back({fe.ascent(f), fe.lineHeight(f), fe.measure(t, f), fe.renderRun(t, f, c.scale)});
+        }
+        return seen;
+    };
+    fe.clearCache();
+    const std::vector<Seen> opened = look();
+    // Each case lays out with a face at its size and draws with one at its size times the scale.
+    std::set<std::pair<bool, long>> faces;
+    for (const Case& c : cases) {
+        faces.insert({c.bold, std::lround(c.size)});
+        faces.insert({c.bold, std::lround(c.size * c.scale)});
+    }
+    fe.clearCache();
+    fe.openAhead(6);
+    ASSERT_EQ(fe.facesWaiting(), 12u) << "both files of the Hangul font are needed";
+    const std::vector<Seen> ahead = look();
+    EXPECT_EQ(fe.facesWaiting(), 12u - faces.size()) << "every face was one opened ahead";
+    ASSERT_EQ(ahead.size(), opened.size());
+    for (std::size_t i = 0; i < opened.size(); ++i) {
+        SCOPED_TRACE(texts[i % std::size(texts)] + " in case " + std::to_string(i / std::size(texts)));
+        EXPECT_EQ(ahead[i].ascent, opened[i].ascent);
+        EXPECT_EQ(ahead[i].lineHeight, opened[i].lineHeight);
+        EXPECT_EQ(ahead[i].width, opened[i].width);
+        ASSERT_TRUE(ahead[i].picture && opened[i].picture);
+        EXPECT_TRUE(equalPictures(ahead[i].picture, opened[i].picture));
+        SDL_FreeSurface(ahead[i].picture);
+        SDL_FreeSurface(opened[i].picture);
+    }
+    fe.clearCache();
+    EXPECT_EQ(fe.facesWaiting(), 0u);
+}
+
 TEST(FontEngine, AnEmojiIsDrawnInColourFromTheEmojiFontAndOtherMissingCharactersAsAReplacement) {
     FontEngine& fe = FontEngine::instance();
     TextFormat f;
     f.size = 40;
     f.color = 0x000000;
     ASSERT_TRUE(fe.available(f));
-    const auto equalPictures = [](SDL_Surface* a, SDL_Surface* b) {
-        if (a->w != b->w || a->h != b->h) return false;
-        for (int y = 0; y < a->h; ++y)
-            if (std::memcmp(static_cast<char*>(a->pixels) + y * a->pitch, static_cast<char*>(b->pixels) + y * b->pitch,
-                            static_cast<std::size_t>(a->w) * 4) != 0)
-                return false;
-        return true;
-    };
 
     // "별" and a grinning face: the face is a colour picture one line high after the black text.
     const std::string emoji = "별\xF0\x9F\x98\x80";
