@@ -110,8 +110,8 @@ TEST(FontEngine, FacesOpenedAheadMeasureAndDrawAsFacesOpenedAtTheirSize) {
         bool bold;
         double scale;
     };
-    const Case cases[] = {{40, false, 1.0}, {40, false, 0.5}, {96, true, 1.0}, {96, true, 0.5}, {27, true, 1.5},
-                          {13, false, 1.0}, {53, false, 0.75}, {130, true, 0.5}};
+    const Case cases[] = {{40, false, 1.0}, {40, false, 0.5}, {96, true, 1.0},   {96, true, 0.5},
+                          {27, true, 1.5},  {13, false, 1.0}, {53, false, 0.75}, {130, true, 0.5}};
     const std::string texts[] = {"탐셀 영단어", "지니와 함께하는 신나는 단어 모험", "Hello, World! 0123"};
     struct Seen {
         double ascent, lineHeight, width;
