@@ -1,13 +1,15 @@
 // Start to first frame: the app run headless for one frame and then exiting, beside a one-frame
 // SDL program linked with the same libraries (bench/startup/FirstFrameReference.cpp). Each
-// iteration starts the process and waits for it; `ratio` is the app's time over the
-// reference's, measured alternately so that both see the same load.
+// iteration starts each process once and waits for it, the two in turns so that both see the
+// same load: `ratio` is the app's total time over the reference's, `pairRatioMedian` the
+// median of the iterations' ratios.
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -47,18 +49,29 @@ void BM_StartToFirstFrame(benchmark::State& state) {
                                           "--server",      "http://127.0.0.1:9", "--storage", storage};
     const std::vector<std::string> reference = {TAMSEL_FIRST_FRAME_REFERENCE};
     double ours = 0, theirs = 0;
+    std::vector<double> pairRatios;
     for (auto _ : state) {
-        const double a = runOnce(app), b = runOnce(reference);
+        // Which of the two goes first alternates, so that neither always starts on what the
+        // other left behind (a warm file cache, a core just woken).
+        const bool appFirst = pairRatios.size() % 2 == 0;
+        const double first = runOnce(appFirst ? app : reference), second = runOnce(appFirst ? reference : app);
+        const double a = appFirst ? first : second, b = appFirst ? second : first;
         if (a < 0 || b < 0) {
             state.SkipWithError("the app or the reference did not run");
             break;
         }
         ours += a;
         theirs += b;
+        pairRatios.push_back(a / b);
         state.SetIterationTime(a);
     }
     state.counters["referenceMs"] = benchmark::Counter(theirs * 1000, benchmark::Counter::kAvgIterations);
     state.counters["ratio"] = theirs > 0 ? ours / theirs : 0;
+    // The median of the pairs' ratios: a burst of load elsewhere moves one pair, not the figure.
+    if (!pairRatios.empty()) {
+        std::nth_element(pairRatios.begin(), pairRatios.begin() + pairRatios.size() / 2, pairRatios.end());
+        state.counters["pairRatioMedian"] = pairRatios[pairRatios.size() / 2];
+    }
 }
 BENCHMARK(BM_StartToFirstFrame)->UseManualTime()->Unit(benchmark::kMillisecond)->MinTime(2);
 
