@@ -3,8 +3,20 @@
 // timers, tweens, timelines and drawing at 30 frames a second, sleeping in between.
 #include <SDL.h>
 
+#if defined(__SANITIZE_ADDRESS__)
+#define TAMSEL_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAMSEL_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef TAMSEL_LEAK_CHECKED
+#include <sanitizer/lsan_interface.h>
+#endif
+
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <future>
 #include <memory>
 #include <ostream>
@@ -236,6 +248,18 @@ int runApp(const app::Options& o) {
     return code;
 }
 
+// Ends the process once the app has closed everything it opened, without the clean-ups that
+// the libraries and the statics register for the exit: what they would free goes with the
+// process at once, and nothing they hold outlives it (the app's files are each closed as they
+// are written). They took most of a millisecond of every start and exit.
+[[noreturn]] void endProcess(int code) {
+    std::fflush(nullptr);
+#ifdef TAMSEL_LEAK_CHECKED
+    __lsan_do_leak_check();  // the check a sanitizer build would make at the exit
+#endif
+    std::_Exit(code);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -252,6 +276,5 @@ int main(int argc, char** argv) {
         setenv("SDL_VIDEODRIVER", "dummy", 0);
         setenv("SDL_AUDIODRIVER", "dummy", 0);
     }
-    if (!o.script.empty()) return runScript(o);
-    return runApp(o);
+    endProcess(o.script.empty() ? runApp(o) : runScript(o));
 }
