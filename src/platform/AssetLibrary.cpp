@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <mutex>
+#include <optional>
 #include <stdexcept>
 
 #include "Bitmap.h"
@@ -34,14 +35,16 @@ void debugLine(const std::string& line) {
         std::fprintf(stderr, "%.*s\n", static_cast<int>(line.size()), line.data());
 }
 
-std::optional<std::string> readWholeFile(const fs::path& path) {
+// `seen`: the file as it was opened, when it could be looked at.
+std::optional<std::string> readWholeFile(const fs::path& path, std::optional<struct stat>* seen = nullptr) {
     // One open and one read of the size the file has (the start reads every symbol file).
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     struct stat st {};
     std::string text;
-    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0)
-        text.resize(static_cast<std::size_t>(st.st_size));
+    const bool statted = ::fstat(fd, &st) == 0;
+    if (seen && statted) *seen = st;
+    if (statted && S_ISREG(st.st_mode) && st.st_size > 0) text.resize(static_cast<std::size_t>(st.st_size));
     std::size_t got = 0;
     bool ok = true;
     for (;;) {
@@ -158,24 +161,36 @@ struct AssetLibrary::LoadedArt {
 
 namespace {
 
-// Names, sizes and times of the files a load reads, so that an edited art folder is read again.
+// A folder's signature: the name, size and time of each file a load reads (both 0 for one that
+// cannot be looked at), so that an edited art folder is read again.
+std::string fileNote(const fs::path& path, const std::optional<struct stat>& st) {
+    if (!st) return path.filename().string() + ":0:0";
+    return path.filename().string() + ":" + std::to_string(st->st_size) + ":" + std::to_string(st->st_mtim.tv_sec) +
+        "." + std::to_string(st->st_mtim.tv_nsec);
+}
+
+std::string fileNote(const fs::path& path) {
+    struct stat st {};
+    return fileNote(path, ::stat(path.c_str(), &st) == 0 ? std::optional<struct stat>(st) : std::nullopt);
+}
+
+std::string signatureOf(std::vector<std::string> notes) {
+    std::sort(notes.begin(), notes.end());
+    std::string out;
+    for (const auto& n : notes) out += n + "\n";
+    return out;
+}
+
+// The signature of the folder as it is now, without reading it.
 std::string folderSignature(const std::string& dir) {
     std::error_code ec;
-    std::vector<std::string> parts;
-    auto note = [&](const fs::path& p) {
-        const auto size = fs::file_size(p, ec);
-        const auto time = fs::last_write_time(p, ec).time_since_epoch().count();
-        parts.push_back(p.filename().string() + ":" + std::to_string(ec ? 0 : size) + ":" + std::to_string(time));
-    };
+    std::vector<std::string> notes;
     if (fs::is_directory(fs::path(dir) / "symbols", ec)) {
         for (const auto& e : fs::directory_iterator(fs::path(dir) / "symbols", ec))
-            if (e.path().extension() == ".xml") note(e.path());
+            if (e.path().extension() == ".xml") notes.push_back(fileNote(e.path()));
     }
-    note(fs::path(dir) / "sounds.xml");
-    std::sort(parts.begin(), parts.end());
-    std::string out;
-    for (const auto& p : parts) out += p + "\n";
-    return out;
+    notes.push_back(fileNote(fs::path(dir) / "sounds.xml"));
+    return signatureOf(std::move(notes));
 }
 
 }  // namespace
@@ -187,38 +202,47 @@ AssetLibrary::AssetLibrary(std::string assetDir) : dir_(std::move(assetDir)) {
     // frees the art at once.
     static auto& loaded = *new std::map<std::string, std::shared_ptr<const LoadedArt>>;
     const std::lock_guard<std::mutex> lock(guard);
-    std::string signature = folderSignature(dir_);
     auto& art = loaded[dir_];
-    if (!art || art->signature != signature) {
-        loadDirectory();
-        art = std::make_shared<const LoadedArt>(LoadedArt{std::move(signature), loads_, sounds_});
+    if (art && art->signature == folderSignature(dir_)) {
+        loads_ = art->loads;
+        sounds_ = art->sounds;
         return;
     }
-    loads_ = art->loads;
-    sounds_ = art->sounds;
+    // The first reading takes the signature from the files as it reads them: looking at each
+    // file beforehand took a fifth of the reading's time.
+    std::string signature = loadDirectory();
+    art = std::make_shared<const LoadedArt>(LoadedArt{std::move(signature), loads_, sounds_});
 }
 
 AssetLibrary::~AssetLibrary() = default;
 
 std::string AssetLibrary::defaultDirectory() { return TAMSEL_ASSET_DIR; }
 
-void AssetLibrary::loadDirectory() {
+std::string AssetLibrary::loadDirectory() {
     std::error_code ec;
     if (!fs::is_directory(dir_, ec)) {
         loads_.push_back({nullptr, {dir_ + ": the assets folder does not exist"}, {}, {}, false});
-        return;
+        return folderSignature(dir_);
     }
+    std::vector<std::string> notes;
     // Files in name order, so that which of two duplicates wins never depends on the disk.
     std::vector<fs::path> files;
     const fs::path symbolDir = fs::path(dir_) / "symbols";
     if (fs::is_directory(symbolDir, ec)) {
-        for (const auto& e : fs::directory_iterator(symbolDir, ec))
-            if (e.is_regular_file(ec) && e.path().extension() == ".xml") files.push_back(e.path());
+        for (const auto& e : fs::directory_iterator(symbolDir, ec)) {
+            if (e.path().extension() != ".xml") continue;
+            if (e.is_regular_file(ec))
+                files.push_back(e.path());
+            else
+                notes.push_back(fileNote(e.path()));
+        }
     }
     std::sort(files.begin(), files.end());
     for (const auto& f : files) {
         std::string source = "symbols/" + f.filename().string();
-        auto text = readWholeFile(f);
+        std::optional<struct stat> seen;
+        auto text = readWholeFile(f, &seen);
+        notes.push_back(seen ? fileNote(f, seen) : fileNote(f));
         if (!text) {
             loads_.push_back({nullptr, {source + ": cannot be read"}, {}, {}, false});
             continue;
@@ -229,9 +253,10 @@ void AssetLibrary::loadDirectory() {
     }
 
     const fs::path soundList = fs::path(dir_) / "sounds.xml";
+    std::optional<struct stat> soundsSeen;
     if (fs::exists(soundList, ec)) {
         Load sounds;
-        auto text = readWholeFile(soundList);
+        auto text = readWholeFile(soundList, &soundsSeen);
         if (!text) {
             sounds.faults.push_back("sounds.xml: cannot be read");
         } else {
@@ -242,6 +267,8 @@ void AssetLibrary::loadDirectory() {
         }
         if (!sounds.faults.empty() || !sounds.sounds.empty()) loads_.push_back(std::move(sounds));
     }
+    notes.push_back(soundsSeen ? fileNote(soundList, soundsSeen) : fileNote(soundList));
+    return signatureOf(std::move(notes));
 }
 
 // The first definition of `name` among the folder's files, found and kept in the index: the

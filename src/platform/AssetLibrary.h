@@ -84,7 +84,8 @@ private:
         // found with the errors), not all at its load.
         bool lazy = false;
     };
-    void loadDirectory();
+    // Reads the folder's files; returns the folder's signature as they were read.
+    std::string loadDirectory();
     void addFile(const std::shared_ptr<const ArtFile>& file);
     std::vector<std::string> loadErrors() const;
     // Reads an unread symbol in full and keeps it; `tell`: its faults go to the debug output.

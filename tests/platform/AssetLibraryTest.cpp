@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -481,6 +482,33 @@ TEST(AssetLibrary, FindsEachNameInTheFirstFileThatDefinesIt) {
             << joined(e);
         EXPECT_EQ(e.size(), 2u) << joined(e);
     }
+}
+
+// A folder's reading is shared by every library made from it while its files keep their sizes
+// and times, and read again once one of them changes.
+TEST(AssetLibrary, AnArtFolderIsReadAgainOnlyWhenAFileOfItChanged) {
+    testkit::CoreFixture fx;
+    testkit::TempFolder dir("tamsel-edited-art");
+    std::filesystem::create_directories(dir.path() + "/symbols");
+    const std::string file = dir.path() + "/symbols/a.xml";
+    const auto write = [&](const std::string& frames) {
+        std::ofstream(file) << "<symbols><symbol name=\"$x\" frames=\"" << frames << "\"/></symbols>";
+    };
+    const auto frames = [&] {
+        AssetLibrary lib(dir.path());
+        const auto def = lib.symbol("$x");
+        return def ? def->frames : -1;
+    };
+    write("2");
+    EXPECT_EQ(frames(), 2);
+    write("12");
+    EXPECT_EQ(frames(), 12) << "a file of another size";
+    const auto time = std::filesystem::last_write_time(file);
+    write("13");
+    std::filesystem::last_write_time(file, time);
+    EXPECT_EQ(frames(), 12) << "the same size and time: the reading is shared";
+    std::filesystem::last_write_time(file, time + std::chrono::seconds(1));
+    EXPECT_EQ(frames(), 13) << "a later time";
 }
 
 TEST(AssetLibrary, ChecksReferencesAcrossFiles) {
