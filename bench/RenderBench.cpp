@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "BenchScene.h"
@@ -116,35 +117,45 @@ void prepareTurns(bench::SoftwareTarget& target, Runtime& rt, bench::GameReferen
     reference.prepareTurns();
 }
 
+// The game scene on a software target `width` pixels wide, with its reference; a turning one
+// with its turned pictures made (prepareTurns).
+struct GameBench {
+    GameBench(int width, bool spin) : target(width, width * 16 / 9), scene(rt, spin) {
+        if (!target.ok()) return;
+        reference.emplace(target, scene);
+        if (spin) prepareTurns(target, rt, *reference);
+    }
+    bool ok() const { return reference.has_value(); }
+
+    Runtime rt{RuntimeServices{}, 0, 0};
+    bench::SoftwareTarget target;
+    bench::GameScene scene;
+    std::optional<bench::GameReference> reference;
+};
+
 // A game page (bench::GameScene): 400 animated clips with their word labels and a score that
 // changes every frame. With the first argument 1 every clip also turns.
 void BM_GameFrame(benchmark::State& state) {
-    const bool spin = state.range(0) != 0;
-    const int w = static_cast<int>(state.range(1));
-    Runtime rt(RuntimeServices{}, 0, 0);
-    bench::SoftwareTarget target(w, w * 16 / 9);
-    if (!target.ok()) {
+    GameBench game(static_cast<int>(state.range(1)), state.range(0) != 0);
+    if (!game.ok()) {
         state.SkipWithError("no software renderer");
         return;
     }
-    bench::GameScene scene(rt, spin);
-    bench::GameReference reference(target, scene);
-    if (spin) prepareTurns(target, rt, reference);
     bench::DrawCounts counts;
     PairTiming timing;
     for (auto _ : state) {
-        scene.step();
-        const double ours = PairTiming::seconds([&] { target.draw(rt.stage()); });
+        game.scene.step();
+        const double ours = PairTiming::seconds([&] { game.target.draw(game.rt.stage()); });
         timing.ours += ours;
         timing.reference += PairTiming::seconds([&] {
-            reference.draw(counts);
-            SDL_RenderPresent(target.sdl);
+            game.reference->draw(counts);
+            SDL_RenderPresent(game.target.sdl);
         });
         state.SetIterationTime(ours);
     }
-    report(state, *target.renderer);
+    report(state, *game.target.renderer);
     timing.report(state);
-    state.counters["textUploads"] = target.renderer->stats().textUploads;
+    state.counters["textUploads"] = game.target.renderer->stats().textUploads;
 }
 BENCHMARK(BM_GameFrame)
     ->Args({0, 1080})
@@ -159,27 +170,22 @@ BENCHMARK(BM_GameFrame)
 // back before the next step), so `ratio` (turning over upright) comes from the same frames
 // under the same load. The time shown is the turning frame's draw.
 void BM_GameTurningOverUpright(benchmark::State& state) {
-    const int w = static_cast<int>(state.range(0));
-    Runtime rt(RuntimeServices{}, 0, 0);
-    bench::SoftwareTarget target(w, w * 16 / 9);
-    if (!target.ok()) {
+    GameBench game(static_cast<int>(state.range(0)), true);
+    if (!game.ok()) {
         state.SkipWithError("no software renderer");
         return;
     }
-    bench::GameScene scene(rt, true);
-    bench::GameReference reference(target, scene);
-    prepareTurns(target, rt, reference);
-    std::vector<double> angles(scene.movers.size());
+    std::vector<double> angles(game.scene.movers.size());
     double turning = 0, upright = 0;
     for (auto _ : state) {
-        scene.step();
+        game.scene.step();
         for (std::size_t i = 0; i < angles.size(); ++i) {
-            angles[i] = scene.movers[i].clip->rotation();
-            scene.movers[i].clip->setRotation(0);
+            angles[i] = game.scene.movers[i].clip->rotation();
+            game.scene.movers[i].clip->setRotation(0);
         }
-        upright += PairTiming::seconds([&] { target.draw(rt.stage()); });
-        for (std::size_t i = 0; i < angles.size(); ++i) scene.movers[i].clip->setRotation(angles[i]);
-        const double t = PairTiming::seconds([&] { target.draw(rt.stage()); });
+        upright += PairTiming::seconds([&] { game.target.draw(game.rt.stage()); });
+        for (std::size_t i = 0; i < angles.size(); ++i) game.scene.movers[i].clip->setRotation(angles[i]);
+        const double t = PairTiming::seconds([&] { game.target.draw(game.rt.stage()); });
         turning += t;
         state.SetIterationTime(t);
     }
